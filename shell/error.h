@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace quorvin::shell {
+
+// A failure the shell reports to its caller, with a printable description.
+struct Error {
+  std::string description;
+};
+
+}  // namespace quorvin::shell
