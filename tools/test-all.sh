@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every test of Quorvin: the C++ suites, the page in Chromium, the same C++ suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzzing. Expects ./build to be built
+# and DISPLAY to name a running X server (./dev test sees to both).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+section() { printf '\n==== %s ====\n' "$*"; }
+
+section "C++ tests (release build)"
+ctest --preset release -j "$(nproc)"
+
+section "Page tests in Chromium"
+(cd tests/page && node --test)
+
+section "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+if ctest --preset sanitize -j "$(nproc)"; then
+  echo "sanitizer run: clean ($(ctest --preset sanitize -N | sed -n 's/^Total Tests: //p') tests)"
+else
+  echo "sanitizer run: FAILED"
+  exit 1
+fi
+
+if [ -x fuzz/run.sh ]; then
+  section "Fuzzing"
+  fuzz/run.sh "${QUORVIN_FUZZ_SECONDS:-20}"
+fi
