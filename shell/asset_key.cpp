@@ -54,6 +54,8 @@ std::string formAssetKey(std::string_view requestPath) {
     }
     start = end + 1;
   }
+  // A path of separators only ("//", "%2F") names the root, like the empty path.
+  if (key.empty()) key = "/index.html";
   return key;
 }
 

@@ -9,7 +9,7 @@ namespace quorvin::shell {
 // The asset key for the path of a request to the shell's scheme: one trailing "/" removed,
 // percent-escapes decoded, an empty path taken as "index.html", then "/" followed by the
 // path's non-empty components ("/" or "\" separate them) joined with "/". A path that names no
-// component (such as "%2F") gives the empty key, which no asset has.
+// component ("//", "%2F") is the root as well: "/index.html".
 std::string formAssetKey(std::string_view requestPath);
 
 // The keys the shell tries, in order, for a key that the assets may lack; the last is the page.

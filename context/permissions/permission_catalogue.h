@@ -1,15 +1,20 @@
 #pragma once
-// PLACEHOLDER: the access helper replaces this file with the full records.
 
-#include <map>
 #include <string>
+
+#include "context/permissions/permission_manifest.h"
+#include "context/permissions/text_map.h"
 
 namespace quorvin::context {
 
-struct PermissionManifest {};
-using PermissionCatalogue = std::map<std::string, PermissionManifest>;
+// The shell's built-in command groups by key: "core" and "core:" followed by a group's name.
+using PermissionCatalogue = TextMap<PermissionManifest>;
 
-// The shell's built-in command groups, built from constants.
+// Both insertions replace what the key held before.
+void insertManifest(PermissionCatalogue& catalogue, std::string groupKey, PermissionManifest manifest);
+void insertPermission(PermissionManifest& manifest, std::string identifier, PermissionEntry entry);
+
+// The catalogue of the shell's built-in command groups, built from constants.
 PermissionCatalogue buildPermissionCatalogue();
 
 }  // namespace quorvin::context

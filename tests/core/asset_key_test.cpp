@@ -34,17 +34,19 @@ TEST(FormAssetKey, RequestPathsGiveTheseKeys) {
       {"/100%", "/100%"},
       {"/%%41", "/%A"},
       {"/a%00b", std::string_view("/a\0b", 4)},
-      {"%2F", ""},  // decodes to "/", which names no component: no asset has that key
-      {"///", ""},
+      {"%2F", "/index.html"},  // separators only: the root, like the empty path
+      {"//", "/index.html"},
+      {"\\", "/index.html"},
+      {"/%2F/", "/index.html"},
       {"/%20", "/ "},
   };
   for (const auto& c : cases) EXPECT_EQ(formAssetKey(c.path), c.key) << "path: " << c.path;
 }
 
-TEST(FormAssetKey, KeysAreRootedOrEmptyAndNeverEndInSlash) {
+TEST(FormAssetKey, KeysAreRootedAndNeverEndInSlash) {
   for (std::string_view path : {"/x/", "x", "///", "\\\\", "/%2F%2F", "/a/%5C/", "/.."}) {
     const auto key = formAssetKey(path);
-    EXPECT_TRUE(key.empty() || key.starts_with('/')) << path;
+    EXPECT_TRUE(key.starts_with('/')) << path;
     EXPECT_FALSE(key.size() > 1 && key.ends_with('/')) << path;
     EXPECT_EQ(key.find("//"), std::string::npos) << path;
     EXPECT_EQ(key.find('\\'), std::string::npos) << path;

@@ -1,0 +1,165 @@
+// Drives the command channel from a real page in a web view; each test runs in a process of its own
+// under its own X server (see CMakeLists.txt).
+#include "shell/access/command_channel.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "context/permissions/permission_catalogue.h"
+#include "shell/access/owned_object.h"
+
+namespace quorvin::shell {
+namespace {
+
+struct WidgetDestroy {
+  void operator()(GtkWidget* widget) const noexcept { gtk_widget_destroy(widget); }
+};
+
+// The page records, while it is parsed, whether the bridge was already there.
+constexpr std::string_view testPage =
+    "<!doctype html><html><head><title>start</title>"
+    "<script>document.title = typeof window.quorvin?.invoke;</script></head>"
+    "<body><p id=\"greeting\">ready</p></body></html>";
+
+void serveTestPage(WebKitURISchemeRequest* request, gpointer) {
+  const OwnedObject<GInputStream> stream(
+      g_memory_input_stream_new_from_data(testPage.data(), static_cast<gssize>(testPage.size()), nullptr));
+  webkit_uri_scheme_request_finish(request, stream.get(), static_cast<gint64>(testPage.size()), "text/html");
+}
+
+class CommandChannelPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+    context_.reset(webkit_web_context_new());
+    for (const char* scheme : {"quorvin", "elsewhere"})
+      webkit_web_context_register_uri_scheme(context_.get(), scheme, serveTestPage, nullptr, nullptr);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), nullptr));
+    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_));
+    gtk_window_set_default_size(GTK_WINDOW(window_.get()), 400, 300);
+    installCommandChannel(view_, authority_, CommandSource{"main", "main"});
+    gtk_widget_show_all(window_.get());
+  }
+
+  void load(const char* uri) {
+    const gulong handler =
+        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer loop) {
+                           if (event == WEBKIT_LOAD_FINISHED) g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                         }),
+                         loop_.get());
+    webkit_web_view_load_uri(view_, uri);
+    runLoop();
+    g_signal_handler_disconnect(view_, handler);
+    ASSERT_STREQ(webkit_web_view_get_uri(view_), uri);
+  }
+
+  // Runs an async function body in the page and gives its result as text.
+  std::string run(const std::string& body) {
+    std::optional<std::string> result;
+    struct Call {
+      GMainLoop* loop;
+      std::optional<std::string>* result;
+    } call{loop_.get(), &result};
+    webkit_web_view_call_async_javascript_function(
+        view_, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        +[](GObject* view, GAsyncResult* asyncResult, gpointer data) {
+          auto* call = static_cast<Call*>(data);
+          g_autoptr(GError) error = nullptr;
+          const OwnedObject<JSCValue> value(
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), asyncResult, &error));
+          if (value) {
+            g_autofree char* text = jsc_value_to_string(value.get());
+            *call->result = text;
+          } else {
+            *call->result = std::string("script failed: ") + error->message;
+          }
+          g_main_loop_quit(call->loop);
+        },
+        &call);
+    runLoop();
+    return result.value_or("no answer");
+  }
+
+  // The message the page's call settled with: "resolved" or the rejection's message.
+  std::string settle(const std::string& call) {
+    return run("try { await " + call + "; return 'resolved'; } catch (e) { return e.message; }");
+  }
+
+  void runLoop() {
+    const guint timeout = g_timeout_add_seconds(
+        20,
+        +[](gpointer loop) {
+          ADD_FAILURE() << "timed out waiting for the page";
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_.get());
+    g_main_loop_run(loop_.get());
+    g_source_remove(timeout);
+  }
+
+  AccessAuthority authority_{context::buildPermissionCatalogue(), context::GrantedCommandTable{}};
+  OwnedObject<WebKitWebContext> context_;
+  WebKitWebView* view_ = nullptr;  // owned by the window
+  std::unique_ptr<GtkWidget, WidgetDestroy> window_;
+  std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop_{g_main_loop_new(nullptr, FALSE), &g_main_loop_unref};
+};
+
+TEST_F(CommandChannelPage, BridgeIsThereBeforeThePagesFirstScript) {
+  load("quorvin://localhost/index.html");
+  EXPECT_EQ(run("return document.title;"), "function");
+}
+
+TEST_F(CommandChannelPage, BuiltinCommandsAreRefusedAndApplicationCommandsNotFound) {
+  load("quorvin://localhost/index.html");
+  struct Case {
+    std::string call;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"window.quorvin.invoke('plugin:window/close')", "Command plugin:window/close not allowed by ACL"},
+      {"window.quorvin.invoke('plugin:window/set_title', {title: 'x'})",
+       "Command plugin:window/set_title not allowed by ACL"},
+      {"window.quorvin.invoke('plugin:nosuchgroup/close')", "Command plugin:nosuchgroup/close not allowed by ACL"},
+      {"window.quorvin.invoke('greet', {name: 'x'})", "Command greet not found"},
+      {"window.quorvin.invoke('plugin:channel/fetch', 1)", "Channel data not found"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settle(c.call), c.answer) << c.call;
+}
+
+TEST_F(CommandChannelPage, ARemotePageHasItsApplicationCommandsRefused) {
+  load("elsewhere://host/index.html");
+  EXPECT_EQ(settle("window.quorvin.invoke('greet')"), "Command greet not allowed by ACL");
+}
+
+TEST_F(CommandChannelPage, MalformedMessagesAreRejectedAndThePageKeepsWorking) {
+  load("quorvin://localhost/index.html");
+  const std::string post = "window.webkit.messageHandlers.quorvinCommand.postMessage";
+  struct Case {
+    std::string call;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {post + "(42)", "Malformed command message: expected an object with a command and a payload"},
+      {post + "({})", "Malformed command message: the message has no command"},
+      {post + "({command: 5})", "Malformed command message: the command name is not a string"},
+      {post + "({command: 'greet', extra: true})", "Malformed command message: unexpected property in the message"},
+      {post + "({command: 'x'.repeat(300)})", "Malformed command message: the command name is longer than 256 bytes"},
+      {"window.quorvin.invoke('greet', 'x'.repeat(2 * 1024 * 1024))",
+       "Malformed command message: the payload is larger than 1048576 bytes"},
+      {"window.quorvin.invoke('greet', (() => { const o = {}; o.self = o; return o; })())",
+       "Malformed command message: the payload is not JSON data"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settle(c.call), c.answer) << c.call;
+
+  EXPECT_EQ(settle("window.quorvin.invoke('greet')"), "Command greet not found");
+  EXPECT_EQ(run("return document.getElementById('greeting').textContent;"), "ready");
+}
+
+}  // namespace
+}  // namespace quorvin::shell
