@@ -1,20 +1,45 @@
-// PLACEHOLDER: the configuration helper replaces this file.
 #include "context/configuration/app_configuration.h"
 
+#include <string_view>
+
 namespace quorvin::context {
+namespace {
+
+constexpr std::string_view productName = "Quorvin";
+constexpr std::string_view versionText = "1.0.0";
+constexpr std::string_view applicationIdentifier = "app.quorvin.desktop";
+constexpr std::string_view developmentServerAddress = "http://localhost:1420";
+constexpr std::string_view pageDirectory = "../frontend";
+constexpr std::string_view applicationIconFile = "icons/icon.ico";
+
+WindowSettings mainWindow() {
+  WindowSettings window;
+  window.label = "main";
+  window.page = std::filesystem::path("index.html");
+  window.title = std::string(productName);
+  window.width = 900;
+  window.height = 700;
+  window.minimumWidth = 600;
+  window.minimumHeight = 500;
+  return window;
+}
+
+}  // namespace
 
 AppConfiguration buildAppConfiguration() {
   AppConfiguration configuration;
-  configuration.productName = "Quorvin";
-  configuration.version = "1.0.0";
-  configuration.identifier = "app.quorvin.desktop";
-  WindowSettings main;
-  main.width = 900;
-  main.height = 700;
-  main.minWidth = 600;
-  main.minHeight = 500;
-  main.title = "Quorvin";
-  configuration.app.windows.push_back(std::move(main));
+  configuration.productName = std::string(productName);
+  configuration.version = std::string(versionText);
+  configuration.identifier = std::string(applicationIdentifier);
+
+  configuration.app.windows.reserve(1);
+  configuration.app.windows.push_back(mainWindow());
+
+  configuration.build.developmentServerAddress = WebAddress::parse(developmentServerAddress);
+  configuration.build.pageFiles = std::filesystem::path(pageDirectory);
+
+  configuration.packaging.active = true;
+  configuration.packaging.icons = {std::string(applicationIconFile)};
   return configuration;
 }
 

@@ -65,7 +65,7 @@ void startUp() {
   auto steps = quorvin::defaultStartupSteps();
   if (mode == "spawn-failure") {
     // Leave too little address space for the worker's 8 MiB stack.
-    const rlimit limit{virtualMemorySize() + (2 << 20), RLIM_INFINITY};
+    const rlimit limit{virtualMemorySize() + (5 << 20), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
   } else if (mode == "construction-failure") {
     steps.buildContext = &failingConstruction;

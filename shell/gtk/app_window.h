@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context/configuration/build_settings.h"
+#include "context/configuration/security_settings.h"
+#include "context/configuration/window_settings.h"
+#include "shell/access/access_authority.h"
+#include "shell/error.h"
+#include "shell/gtk/file_drop.h"
+#include "shell/gtk/gobject_owner.h"
+#include "shell/gtk/navigation_guard.h"
+
+namespace quorvin::shell::gtk {
+
+// What a window takes from the application when it is made; all of it outlives the window.
+struct WindowSurroundings {
+  const context::BuildSettings& build;
+  const context::SecuritySettings& security;
+  const AccessAuthority& accessAuthority;
+  WebKitWebContext* webContext;
+  // Null when the application has no window icon.
+  GdkPixbuf* icon;
+  // The window this one belongs to, or null.
+  GtkWindow* parent;
+  // Scripts that plug-ins add to every page, or null.
+  const std::vector<std::string_view>* pageScripts;
+};
+
+// One window of the application with its web view, made from its settings.
+class AppWindow {
+ public:
+  // Makes the window and starts loading its first page; `onClosed` runs once when it is gone.
+  static std::unique_ptr<AppWindow> create(const context::WindowSettings& settings,
+                                           const WindowSurroundings& surroundings, std::function<void()> onClosed);
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+  // Destroys the window if it is still open, without running `onClosed`.
+  ~AppWindow();
+
+  const std::string& label() const { return label_; }
+  GtkWindow* window() const { return window_.get(); }
+  WebKitWebView* webView() const { return webView_.get(); }
+
+ private:
+  AppWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings,
+            std::function<void()> onClosed);
+
+  void configureWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings);
+  void configureWebView(const context::WindowSettings& settings, const WindowSurroundings& surroundings);
+  void show(const context::WindowSettings& settings);
+
+  static gboolean onDeleteRefused(GtkWidget* window, GdkEvent* event, gpointer self);
+  static void onDestroy(GtkWidget* window, gpointer self);
+
+  std::string label_;
+  NavigationGuard guard_;
+  FileDrop fileDrop_;
+  std::function<void()> onClosed_;
+  GObjectOwner<GtkWindow> window_;
+  GObjectOwner<WebKitWebView> webView_;
+  bool destroyed_ = false;
+};
+
+}  // namespace quorvin::shell::gtk

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <glib.h>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "context/app_context.h"
+#include "shell/application.h"
+#include "shell/error.h"
+#include "shell/gtk/app_window.h"
+#include "shell/gtk/asset_scheme.h"
+#include "shell/gtk/gobject_owner.h"
+#include "shell/gtk/web_contexts.h"
+
+namespace quorvin::shell::gtk {
+
+// The application while its event loop runs: its windows, the web contexts they use and the
+// scheme that serves them. GTK must have been initialised; `context` must outlive it.
+class RunningApplication final : public Application {
+ public:
+  explicit RunningApplication(const context::AppContext& context);
+  RunningApplication(const RunningApplication&) = delete;
+  RunningApplication& operator=(const RunningApplication&) = delete;
+  ~RunningApplication() override;
+
+  GtkWindow* window(std::string_view label) const override;
+  WebKitWebView* webView(std::string_view label) const override;
+  void exit(int code) override;
+
+  // Runs the event loop on the calling thread until it ends, calling `whenReady` once from the
+  // loop's first turn. Gives the code passed to exit.
+  int runLoop(std::function<void()> whenReady);
+  // Ends the event loop when the application could not start.
+  void abandon();
+
+  // Creates every window that is made at start-up, in the configured order.
+  std::expected<void, Error> createStartupWindows();
+
+ private:
+  std::expected<void, Error> createWindow(const context::WindowSettings& settings);
+  void windowClosed(std::string_view label);
+  const AppWindow* find(std::string_view label) const;
+
+  struct LoopUnref {
+    void operator()(GMainLoop* loop) const noexcept { g_main_loop_unref(loop); }
+  };
+
+  const context::AppContext& context_;
+  AssetScheme scheme_;
+  WebContexts webContexts_;
+  GObjectOwner<GdkPixbuf> icon_;
+  std::unique_ptr<GMainLoop, LoopUnref> loop_;
+  int exitCode_ = 0;
+  // Last, so that the windows go before the contexts and the scheme they use.
+  std::vector<std::unique_ptr<AppWindow>> windows_;
+};
+
+}  // namespace quorvin::shell::gtk

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "context/configuration/window_settings.h"
+
+namespace quorvin::shell::gtk {
+
+// The settings of `window` that ask, by a value other than the shell's default, for something
+// GTK 3 and WebKitGTK cannot do: title-bar styling, content protection, window effects and the
+// like, and the settings of other platforms' web views.
+std::vector<std::string_view> unhonouredSettings(const context::WindowSettings& window);
+
+}  // namespace quorvin::shell::gtk
