@@ -2,11 +2,9 @@
 
 #include "context/app_context.h"
 #include "context/asset_table.h"
+#include "context/product.h"
 
 namespace quorvin::context {
-
-inline constexpr std::string_view productName = "Quorvin";
-inline constexpr std::string_view versionText = "1.0.0";
 
 // Assembles the application context from the program's constants and the given asset table.
 // An exception from any step releases everything built so far.

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "context/product.h"
+
 namespace quorvin::context {
 namespace {
 
-constexpr std::string_view productName = "Quorvin";
-constexpr std::string_view versionText = "1.0.0";
 constexpr std::string_view applicationIdentifier = "app.quorvin.desktop";
 constexpr std::string_view developmentServerAddress = "http://localhost:1420";
 constexpr std::string_view pageDirectory = "../frontend";
