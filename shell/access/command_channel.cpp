@@ -21,7 +21,13 @@ std::string bridgeScript() {
   const channel = window.webkit.messageHandlers.)js") +
          commandChannelName + R"js(;
   const post = channel.postMessage.bind(channel);
-  const invoke = async (command, payload = null) => post({ command, payload });
+  // A value the engine cannot send is dropped without an answer; cloning first rejects it here.
+  const clone = window.structuredClone;
+  const invoke = async (command, payload = null) => {
+    const message = { command, payload };
+    clone(message);
+    return post(message);
+  };
   Object.defineProperty(window, "quorvin", { value: Object.freeze({ invoke }) });
 })();
 )js";

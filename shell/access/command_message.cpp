@@ -26,8 +26,17 @@ class ExceptionClearer {
 
 bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// JavaScriptCore's conversion to UTF-8 stops at a lone surrogate, which would cut the name short.
+bool isWellFormedText(JSCValue* value) {
+  const auto check = adoptObject(jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.isWellFormed()", -1));
+  if (!check || !jsc_value_is_function(check.get())) return false;
+  const auto result = adoptObject(jsc_value_function_call(check.get(), JSC_TYPE_VALUE, value, G_TYPE_NONE));
+  return result && jsc_value_is_boolean(result.get()) && jsc_value_to_boolean(result.get());
+}
+
 std::variant<std::string, MalformedMessage> readCommandName(JSCValue* value) {
   if (!jsc_value_is_string(value)) return malformed("the command name is not a string");
+  if (!isWellFormedText(value)) return malformed("the command name is not UTF-8 text");
   g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
   if (!bytes) return malformed("the command name is not text");
   gsize size = 0;

@@ -12,9 +12,11 @@
 namespace quorvin::shell::gtk {
 namespace {
 
-// The host part of a request's URI; empty when it has none.
+// The host part of a request's URI; empty when it has none. Relaxed, so that a bad escape in the
+// path still leaves the host readable.
 std::string requestHost(WebKitURISchemeRequest* request) {
-  g_autoptr(GUri) uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
+  g_autoptr(GUri) uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request),
+                                     static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
   return host ? host : "";
 }

@@ -93,14 +93,16 @@ TEST_F(CommandMessageParser, RejectsEveryOtherShapeWithAReason) {
   for (const auto& c : cases) EXPECT_EQ(rejection(c.expression), c.message) << c.expression.substr(0, 80);
 }
 
-TEST_F(CommandMessageParser, ALoneSurrogateNeverBecomesACommandName) {
-  // JavaScriptCore writes a lone surrogate as U+FFFD or refuses it; either way no broken UTF-8 passes.
-  const auto parsed = parse(R"({"command": "a\ud800b"})");
-  if (const auto* message = std::get_if<CommandMessage>(&parsed))
-    EXPECT_TRUE(g_utf8_validate_len(message->command.data(), message->command.size(), nullptr));
-  else
-    EXPECT_EQ(std::get<MalformedMessage>(parsed).message,
-              "Malformed command message: the command name is not UTF-8 text");
+TEST_F(CommandMessageParser, ALoneSurrogateIsRefusedNotCutShort) {
+  // The engine's UTF-8 conversion stops at a lone surrogate: "a\udc00b" must never read as "a".
+  for (const char* name : {R"("a\udc00b")", R"("greet\ud83d")", R"("\ud800")", R"("\udfff\ud800")"})
+    EXPECT_EQ(rejection(std::string(R"({"command": )") + name + "}"),
+              "Malformed command message: the command name is not UTF-8 text")
+        << name;
+  // A well-formed pair is one character.
+  const auto parsed = parse(R"({"command": "smile\ud83d\ude00"})");
+  ASSERT_TRUE(std::holds_alternative<CommandMessage>(parsed));
+  EXPECT_EQ(std::get<CommandMessage>(parsed).command, "smile\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "tests/engine/compressed_assets.h"
+
+namespace quorvin::engine_test {
+
+// The files of a small test page for the shell to serve: "/index.html", whose script offers
+// `probe(path)` (fetches a path of the shell's scheme and describes the answer) and
+// `settle(send, pendingMs)` (describes how the promise that `send` gives settles), and three more
+// files, one of them binary and one in a directory.
+std::vector<PageFile> probePageFiles();
+
+}  // namespace quorvin::engine_test
