@@ -12,7 +12,7 @@
 #include "shell/access/command_gate.h"
 #include "shell/access/command_message.h"
 #include "shell/access/command_name.h"
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using namespace quorvin;
 
 // One context for the whole run: making one per input would cost more than the parse.
 JSCContext* javascript() {
-  static const auto context = shell::adoptObject(jsc_context_new());
+  static const auto context = shell::GObjectOwner<JSCContext>::adopt(jsc_context_new());
   return context.get();
 }
 
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkGate(text);
 
   JSCContext* context = javascript();
-  const auto message = shell::adoptObject(jsc_value_new_from_json(context, text.c_str()));
+  const auto message = shell::GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
   if (!message) {
     jsc_context_clear_exception(context);
     return 0;
@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(g_utf8_validate_len(command.command.data(), command.command.size(), nullptr));
   FUZZ_CHECK(command.payload.size() <= shell::maxPayloadJsonBytes);
   // The payload is JSON that reads back.
-  const auto payload = shell::adoptObject(jsc_value_new_from_json(context, command.payload.c_str()));
-  FUZZ_CHECK(payload != nullptr);
+  const auto payload = shell::GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(context, command.payload.c_str()));
+  FUZZ_CHECK(static_cast<bool>(payload));
   checkGate(command.command);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "shell/access/command_answer.h"
 #include "shell/access/command_gate.h"
 #include "shell/access/command_message.h"
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 #include "shell/access/page_origin.h"
 
 namespace quorvin::shell {
@@ -49,7 +49,7 @@ struct ChannelState {
 };
 
 PageOrigin originOfView(ChannelState& state) {
-  const auto view = adoptObject(static_cast<WebKitWebView*>(g_weak_ref_get(&state.view)));
+  const auto view = GObjectOwner<WebKitWebView>::adopt(static_cast<WebKitWebView*>(g_weak_ref_get(&state.view)));
   const char* uri = view ? webkit_web_view_get_uri(view.get()) : nullptr;
   return pageOriginOf(uri ? uri : "");
 }
@@ -67,7 +67,7 @@ void reply(WebKitScriptMessageReply* reply, JSCValue* message, const CommandAnsw
     return;
   }
   const auto& resolved = std::get<CommandResolved>(answer);
-  const auto value = adoptObject(jsc_value_new_from_json(jsc_value_get_context(message), resolved.value.c_str()));
+  const auto value = GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(jsc_value_get_context(message), resolved.value.c_str()));
   if (value)
     webkit_script_message_reply_return_value(reply, value.get());
   else

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 
 namespace quorvin::shell {
 namespace {
@@ -28,9 +28,9 @@ bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // JavaScriptCore's conversion to UTF-8 stops at a lone surrogate, which would cut the name short.
 bool isWellFormedText(JSCValue* value) {
-  const auto check = adoptObject(jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.isWellFormed()", -1));
+  const auto check = GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.isWellFormed()", -1));
   if (!check || !jsc_value_is_function(check.get())) return false;
-  const auto result = adoptObject(jsc_value_function_call(check.get(), JSC_TYPE_VALUE, value, G_TYPE_NONE));
+  const auto result = GObjectOwner<JSCValue>::adopt(jsc_value_function_call(check.get(), JSC_TYPE_VALUE, value, G_TYPE_NONE));
   return result && jsc_value_is_boolean(result.get()) && jsc_value_to_boolean(result.get());
 }
 
@@ -79,11 +79,11 @@ std::variant<CommandMessage, MalformedMessage> parseCommandMessage(JSCValue* mes
   }
   if (!hasCommand) return malformed("the message has no command");
 
-  const auto commandValue = adoptObject(jsc_value_object_get_property(message, "command"));
+  const auto commandValue = GObjectOwner<JSCValue>::adopt(jsc_value_object_get_property(message, "command"));
   auto command = readCommandName(commandValue.get());
   if (auto* failure = std::get_if<MalformedMessage>(&command)) return std::move(*failure);
 
-  const auto payloadValue = adoptObject(jsc_value_object_get_property(message, "payload"));
+  const auto payloadValue = GObjectOwner<JSCValue>::adopt(jsc_value_object_get_property(message, "payload"));
   auto payload = readPayload(payloadValue.get());
   if (auto* failure = std::get_if<MalformedMessage>(&payload)) return std::move(*failure);
 

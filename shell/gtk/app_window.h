@@ -16,7 +16,7 @@
 #include "shell/access/access_authority.h"
 #include "shell/error.h"
 #include "shell/gtk/file_drop.h"
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 #include "shell/gtk/navigation_guard.h"
 
 namespace quorvin::shell::gtk {

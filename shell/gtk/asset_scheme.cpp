@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/app_scheme.h"
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 #include "shell/gtk/served_asset.h"
 
 namespace quorvin::shell::gtk {

@@ -13,7 +13,7 @@
 #include "shell/error.h"
 #include "shell/gtk/app_window.h"
 #include "shell/gtk/asset_scheme.h"
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 #include "shell/gtk/web_contexts.h"
 
 namespace quorvin::shell::gtk {

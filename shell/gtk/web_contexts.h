@@ -9,7 +9,7 @@
 
 #include "context/configuration/window_settings.h"
 #include "shell/gtk/asset_scheme.h"
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 
 namespace quorvin::shell::gtk {
 

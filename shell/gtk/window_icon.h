@@ -6,7 +6,7 @@
 
 #include "context/app_context.h"
 #include "shell/error.h"
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 
 namespace quorvin::shell::gtk {
 

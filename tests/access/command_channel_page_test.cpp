@@ -10,7 +10,7 @@
 #include <string>
 
 #include "context/permissions/permission_catalogue.h"
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 
 namespace quorvin::shell {
 namespace {
@@ -26,7 +26,7 @@ constexpr std::string_view testPage =
     "<body><p id=\"greeting\">ready</p></body></html>";
 
 void serveTestPage(WebKitURISchemeRequest* request, gpointer) {
-  const OwnedObject<GInputStream> stream(
+  const auto stream = GObjectOwner<GInputStream>::adopt(
       g_memory_input_stream_new_from_data(testPage.data(), static_cast<gssize>(testPage.size()), nullptr));
   webkit_uri_scheme_request_finish(request, stream.get(), static_cast<gint64>(testPage.size()), "text/html");
 }
@@ -35,7 +35,7 @@ class CommandChannelPage : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
-    context_.reset(webkit_web_context_new());
+    context_ = GObjectOwner<WebKitWebContext>::adopt(webkit_web_context_new());
     for (const char* scheme : {"quorvin", "elsewhere"})
       webkit_web_context_register_uri_scheme(context_.get(), scheme, serveTestPage, nullptr, nullptr);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), nullptr));
@@ -70,7 +70,7 @@ class CommandChannelPage : public ::testing::Test {
         +[](GObject* view, GAsyncResult* asyncResult, gpointer data) {
           auto* call = static_cast<Call*>(data);
           g_autoptr(GError) error = nullptr;
-          const OwnedObject<JSCValue> value(
+          const auto value = GObjectOwner<JSCValue>::adopt(
               webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), asyncResult, &error));
           if (value) {
             g_autofree char* text = jsc_value_to_string(value.get());
@@ -104,7 +104,7 @@ class CommandChannelPage : public ::testing::Test {
   }
 
   AccessAuthority authority_{context::buildPermissionCatalogue(), context::GrantedCommandTable{}};
-  OwnedObject<WebKitWebContext> context_;
+  GObjectOwner<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  // owned by the window
   std::unique_ptr<GtkWidget, WidgetDestroy> window_;
   std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop_{g_main_loop_new(nullptr, FALSE), &g_main_loop_unref};

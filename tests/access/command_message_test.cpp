@@ -1,5 +1,5 @@
 #include "shell/access/command_message.h"
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ class CommandMessageParser : public ::testing::Test {
   // A message as JavaScript builds it, so that values JSON cannot write (undefined, cycles,
   // BigInt, functions, lone surrogates) can be tried too.
   std::variant<CommandMessage, MalformedMessage> parse(const std::string& expression) {
-    const OwnedObject<JSCValue> value(jsc_context_evaluate(context_.get(), ("(" + expression + ")").c_str(), -1));
+    const auto value = GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(context_.get(), ("(" + expression + ")").c_str(), -1));
     EXPECT_EQ(jsc_context_get_exception(context_.get()), nullptr) << expression;
     auto parsed = parseCommandMessage(value.get());
     EXPECT_EQ(jsc_context_get_exception(context_.get()), nullptr) << "left pending by " << expression;
@@ -24,7 +24,7 @@ class CommandMessageParser : public ::testing::Test {
     return malformed ? malformed->message : "accepted";
   }
 
-  OwnedObject<JSCContext> context_{jsc_context_new()};
+  GObjectOwner<JSCContext> context_ = GObjectOwner<JSCContext>::adopt(jsc_context_new());
 };
 
 TEST_F(CommandMessageParser, TakesACommandAndItsPayload) {

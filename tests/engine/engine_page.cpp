@@ -50,7 +50,7 @@ PageValue EnginePage::run(std::string_view body, GVariant* arguments, std::chron
       [](GObject* view, GAsyncResult* result, gpointer data) {
         auto& call = *static_cast<Call*>(data);
         g_autoptr(GError) error = nullptr;
-        auto value = shell::adoptObject(
+        auto value = shell::GObjectOwner<JSCValue>::adopt(
             webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
         if (value)
           call.value.emplace(std::move(value));

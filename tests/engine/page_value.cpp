@@ -10,11 +10,11 @@ std::string PageValue::text() const {
 }
 
 PageValue PageValue::operator[](const char* property) const {
-  return PageValue(shell::adoptObject(jsc_value_object_get_property(value_.get(), property)));
+  return PageValue(shell::GObjectOwner<JSCValue>::adopt(jsc_value_object_get_property(value_.get(), property)));
 }
 
 PageValue PageValue::operator[](unsigned index) const {
-  return PageValue(shell::adoptObject(jsc_value_object_get_property_at_index(value_.get(), index)));
+  return PageValue(shell::GObjectOwner<JSCValue>::adopt(jsc_value_object_get_property_at_index(value_.get(), index)));
 }
 
 unsigned PageValue::length() const { return static_cast<unsigned>((*this)["length"].integer()); }

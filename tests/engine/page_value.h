@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 
 namespace quorvin::engine_test {
 
 // A value that a script in the page gave back, read with JavaScriptCore's own conversions.
 class PageValue {
  public:
-  explicit PageValue(shell::OwnedObject<JSCValue> value) : value_(std::move(value)) {}
+  explicit PageValue(shell::GObjectOwner<JSCValue> value) : value_(std::move(value)) {}
 
   std::string text() const;
   double number() const { return jsc_value_to_double(value_.get()); }
@@ -28,7 +28,7 @@ class PageValue {
   std::vector<std::string> texts() const;
 
  private:
-  shell::OwnedObject<JSCValue> value_;
+  shell::GObjectOwner<JSCValue> value_;
 };
 
 }  // namespace quorvin::engine_test

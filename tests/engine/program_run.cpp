@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "shell/access/owned_object.h"
+#include "shell/gobject_owner.h"
 #include "tests/engine/main_loop_wait.h"
 
 namespace quorvin::engine_test {
@@ -17,7 +17,7 @@ void runProgram(const std::vector<std::string>& command) {
   arguments.push_back(nullptr);
 
   g_autoptr(GError) error = nullptr;
-  const auto process = shell::adoptObject(
+  const auto process = shell::GObjectOwner<GSubprocess>::adopt(
       g_subprocess_newv(arguments.data(), static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE), &error));
   if (!process) throw std::runtime_error("cannot start " + command.front() + ": " + error->message);
 

@@ -1,10 +1,10 @@
-#include "shell/gtk/gobject_owner.h"
+#include "shell/gobject_owner.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-namespace quorvin::shell::gtk {
+namespace quorvin::shell {
 namespace {
 
 unsigned references(gpointer object) { return G_OBJECT(object)->ref_count; }
@@ -73,4 +73,4 @@ TEST(GObjectOwner, ReleaseGivesTheReferenceAway) {
 }
 
 }  // namespace
-}  // namespace quorvin::shell::gtk
+}  // namespace quorvin::shell

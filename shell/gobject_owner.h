@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace quorvin::shell::gtk {
+namespace quorvin::shell {
 
 // Holds one reference to a GObject. Whether that reference is taken over or added is chosen where
 // the owner is made, so that no conversion can release a reference it never held.
@@ -45,4 +45,4 @@ class GObjectOwner {
   Object* object_ = nullptr;
 };
 
-}  // namespace quorvin::shell::gtk
+}  // namespace quorvin::shell
