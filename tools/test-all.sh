@@ -9,6 +9,8 @@ section() { printf '\n==== %s ====\n' "$*"; }
 
 section "C++ tests (release build)"
 ctest --preset release -j "$(nproc)"
+# The engine tests' own figures, from the log of the run above.
+grep -h -E '^(hostile paths|malformed messages):' build/Testing/Temporary/LastTest.log | sort -u
 
 section "Page tests in Chromium"
 (cd tests/page && node --test)
@@ -23,7 +25,8 @@ else
   exit 1
 fi
 
-if [ -x fuzz/run.sh ]; then
-  section "Fuzzing"
-  fuzz/run.sh "${QUORVIN_FUZZ_SECONDS:-20}"
-fi
+section "Fuzzing"
+fuzz/run.sh "${QUORVIN_FUZZ_SECONDS:-20}"
+
+section "Soak"
+build/bench/soak/quorvin_soak --seconds "${QUORVIN_SOAK_SECONDS:-60}" --no-reference
