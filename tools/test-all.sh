@@ -20,7 +20,7 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 # The look tests compare the engine's pixels; their own helpers trip UBSan's type checks across the
 # uninstrumented engine, so they run in the release pass only.
-if ctest --preset sanitize -j "$(nproc)" -E '^(Blur|Screens/)'; then
+if ctest --preset sanitize -j "$(nproc)" -E '^Look'; then
   echo "sanitizer run: clean ($(ctest --preset sanitize -N | sed -n 's/^Total Tests: //p') tests)"
 else
   echo "sanitizer run: FAILED"

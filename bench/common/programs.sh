@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the benchmark scripts: the programs that are measured side by side, and helpers to
 # print figures beside their references. Expects BUILD and ROOT to be set.
 

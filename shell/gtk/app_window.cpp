@@ -1,4 +1,5 @@
 #include "shell/gtk/app_window.h"
+#include "shell/gtk/render_settings.h"
 
 #include <string_view>
 
@@ -59,6 +60,7 @@ void reportUnhonouredSettings(const context::WindowSettings& settings) {
 
 GObjectOwner<WebKitSettings> webViewSettings(const context::WindowSettings& settings) {
   auto webSettings = GObjectOwner<WebKitSettings>::adopt(webkit_settings_new());
+  applyRenderSettings(webSettings.get());
   webkit_settings_set_enable_developer_extras(webSettings.get(),
                                               settings.developerTools.value_or(developerToolsByDefault));
   webkit_settings_set_enable_javascript(webSettings.get(), !settings.scriptsDisabled);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/gtk/render_settings.h"
@@ -51,9 +54,17 @@ Places readPlaces(const std::filesystem::path& file) {
   return {areaOf(places, "container"), areaOf(places, "heading"), areaOf(places, "card")};
 }
 
-// The pictures stay in the build tree, to be looked at when a comparison fails.
+// The pictures stay in the build tree, to be looked at when a comparison fails; each test has a
+// folder of its own, since tests run side by side.
+std::filesystem::path folderOfThisTest() {
+  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  std::ranges::replace(name, '/', '_');
+  return std::filesystem::path(QUORVIN_LOOK_SCREENSHOTS) / name;
+}
+
 Rendered render(const std::string& rendering, const std::string& screen, bool stripes) {
-  const std::filesystem::path directory = QUORVIN_LOOK_SCREENSHOTS;
+  const auto directory = folderOfThisTest();
   std::filesystem::create_directories(directory);
   const std::string name = screen + (stripes ? "-stripes-" : "-") + rendering;
   const auto picture = directory / (name + ".png");
@@ -74,6 +85,8 @@ struct LookCase {
   bool stripes;
 };
 
+void PrintTo(const LookCase& screen, std::ostream* out) { *out << screen.name; }
+
 class ChosenRendering : public testing::TestWithParam<LookCase> {};
 
 TEST_P(ChosenRendering, LooksLikeTheEngineDefault) {
@@ -86,7 +99,7 @@ TEST_P(ChosenRendering, LooksLikeTheEngineDefault) {
 }
 
 // The stripes behind the page turn what the panel's backdrop filter does into something to see.
-INSTANTIATE_TEST_SUITE_P(Screens, ChosenRendering,
+INSTANTIATE_TEST_SUITE_P(LookScreens, ChosenRendering,
                          testing::Values(LookCase{"language selector", "selector", false},
                                          LookCase{"game screen with marks", "game", false},
                                          LookCase{"results overlay", "results", false},
@@ -100,14 +113,14 @@ Area insidePanel(const Places& places) {
 }
 Area leftOfPanel(const Places& places) { return {4, places.container.y + 24, places.container.x - 12, places.container.height - 48}; }
 
-TEST(Blur, PanelBlursWhatLiesBehindIt) {
+TEST(LookBlur, PanelBlursWhatLiesBehindIt) {
   const auto chosen = render("shell-chosen", "selector", true);
   const LookImage picture(chosen.picture);
   EXPECT_GE(edgeStrength(picture, leftOfPanel(chosen.places)), sharpAtLeast) << "the stripes are not there to blur";
   EXPECT_LE(edgeStrength(picture, insidePanel(chosen.places)), blurredAtMost) << "the panel shows the stripes sharp";
 }
 
-TEST(Blur, OverlayBlursThePageBeneath) {
+TEST(LookBlur, OverlayBlursThePageBeneath) {
   const auto chosen = render("shell-chosen", "results", false);
   const LookImage picture(chosen.picture);
   // The game screen's heading stands above the centred card, under the overlay alone.
@@ -117,17 +130,28 @@ TEST(Blur, OverlayBlursThePageBeneath) {
 
 // The checks above would pass on a picture without any edges; drawn without compositing (where
 // the engine leaves backdrop filters out) the same places must count as sharp.
-TEST(Blur, ChecksTellAMissingBlur) {
+TEST(LookBlur, ChecksTellAMissingBlur) {
   const auto panel = render("flat", "selector", true);
   EXPECT_GE(edgeStrength(LookImage(panel.picture), insidePanel(panel.places)), sharpAtLeast);
   const auto overlay = render("flat", "results", false);
   EXPECT_GE(edgeStrength(LookImage(overlay.picture), overlay.places.heading.inset(2)), sharpAtLeast);
 }
 
-TEST(RenderSettings, KeepHardwareAccelerationForTheBackdropFilters) {
+TEST(LookRenderSettings, KeepHardwareAccelerationAndTrackDamage) {
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   shell::gtk::applyRenderSettings(settings);
   EXPECT_EQ(webkit_settings_get_hardware_acceleration_policy(settings), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+
+  g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
+  bool known = false;
+  for (gsize index = 0; index < webkit_feature_list_get_length(features); ++index) {
+    WebKitFeature* feature = webkit_feature_list_get(features, index);
+    if (std::string_view(webkit_feature_get_identifier(feature)) != "UseDamagingInformationForCompositing") continue;
+    known = true;
+    EXPECT_TRUE(webkit_settings_get_feature_enabled(settings, feature)) << "damage tracking is off";
+  }
+  EXPECT_TRUE(known) << "this engine has no damage tracking for compositing; the figures in render_settings.cpp do not hold";
 }
 
 }  // namespace
