@@ -35,9 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto changeTimeout = std::chrono::seconds(3);
 
-// A caret blinking on or off changes one narrow column; a glyph appearing or vanishing, more.
-bool isTypedChange(const ImageChange& change) { return change.changedPixels >= 6 && change.boundingWidth >= 4; }
-
 std::optional<double> millisecondsUntilChange(Display* display, ScreenCapture& capture, KeySym key,
                                               std::chrono::microseconds pollInterval) {
   ScreenImage before, now;
@@ -46,7 +43,7 @@ std::optional<double> millisecondsUntilChange(Display* display, ScreenCapture& c
   pressKey(display, key);
   while (Clock::now() - pressed < changeTimeout) {
     capture.grab(now);
-    if (isTypedChange(compareImages(before, now)))
+    if (isVisibleChange(compareImages(before, now)))
       return std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
     std::this_thread::sleep_for(pollInterval);
   }

@@ -21,10 +21,6 @@ constexpr auto settleAfterChange = std::chrono::milliseconds(40);
 // The border lies 3 px outside the box that findFocusedTextBox gives; the frame takes it whole.
 constexpr int frameMargin = 8;
 
-// A caret blinking on or off changes one narrow column; a glyph, a moved caret or a cleared box,
-// more.
-bool isVisibleChange(const ImageChange& change) { return change.changedPixels >= 6 && change.boundingWidth >= 4; }
-
 }  // namespace
 
 TypingSession::TypingSession(Display* display, Window window, Rect box) : display_(display), window_(window) {
