@@ -6,6 +6,7 @@
 #include "shell/access/command_channel.h"
 #include "shell/gtk/page_address.h"
 #include "shell/gtk/page_scripts.h"
+#include "shell/gtk/prompt_drawing.h"
 #include "shell/gtk/unhonoured_settings.h"
 #include "shell/gtk/window_geometry.h"
 #include "shell/gtk/zoom_keys.h"
@@ -125,6 +126,7 @@ void AppWindow::configureWindow(const context::WindowSettings& settings, const W
     g_object_set(gtk_widget_get_settings(GTK_WIDGET(window)), "gtk-application-prefer-dark-theme",
                  *settings.theme == context::Theme::dark, nullptr);
   if (settings.transparent) makeTransparent(window);
+  drawFramesPromptly(window);
   if (settings.backgroundColour) paintWindowBackground(window, *settings.backgroundColour);
 
   if (!settings.closable) g_signal_connect(window, "delete-event", G_CALLBACK(&AppWindow::onDeleteRefused), this);

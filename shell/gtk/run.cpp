@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/gtk/engine_environment.h"
 #include "shell/gtk/running_application.h"
 
 namespace quorvin::shell {
@@ -26,6 +27,7 @@ std::string displayFailure() {
 }  // namespace
 
 std::expected<void, Error> run(Builder builder, context::AppContext context) {
+  gtk::applyEngineEnvironment();
   // No arguments: the program takes no command-line options, GTK's included.
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(Error{displayFailure()});
 

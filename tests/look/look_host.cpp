@@ -8,15 +8,18 @@
 // must be drawn anew when it goes.
 //
 // engine-default is WebKitGTK's own composited drawing, shell-chosen applies the shell's render
-// settings, flat turns hardware acceleration off (the engine then draws no backdrop filter; the
-// tests use it to show that their blur checks notice a missing blur). --stripes puts sharp stripes
-// behind the page, so that a blur of what lies behind the panel shows. Next to the picture it
-// writes FILE.json with the places of the elements the blur checks look at.
+// settings, environment and prompt drawing, flat turns hardware acceleration off (the engine then
+// draws no backdrop filter; the tests use it to show that their blur checks notice a missing blur).
+// --stripes puts sharp stripes behind the page, so that a blur of what lies behind the panel
+// shows. Next to the picture it writes FILE.json with the places of the elements the blur checks
+// look at.
 //
 // What would differ between two runs is held still: the words (Math.random is seeded), the clock
 // (Date.now stands still, so the figures stay 0), the text box's caret (transparent) and the
 // blinking mark (paused at its first key frame once it has run for a while).
 
+#include "shell/gtk/engine_environment.h"
+#include "shell/gtk/prompt_drawing.h"
 #include "shell/gtk/render_settings.h"
 
 #include <gtk/gtk.h>
@@ -29,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -253,6 +257,7 @@ int runHost(Options options) {
   gtk_window_set_title(GTK_WINDOW(host.window), "Quorvin");
   gtk_window_set_default_size(GTK_WINDOW(host.window), windowWidth, windowHeight);
   gtk_window_move(GTK_WINDOW(host.window), 0, 0);
+  if (host.options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::drawFramesPromptly(GTK_WINDOW(host.window));
   g_autoptr(WebKitSettings) settings = settingsFor(host.options.rendering);
   g_autoptr(WebKitUserContentManager) content = steadyPageContent(host.options.stripes);
   host.view = WEBKIT_WEB_VIEW(
@@ -287,9 +292,12 @@ int runHost(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  gtk_init(&argc, &argv);
   try {
-    return runHost(parseOptions(argc, argv));
+    auto options = parseOptions(argc, argv);
+    // What the shell chooses for GTK and the engine's processes is read when they start.
+    if (options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::applyEngineEnvironment();
+    gtk_init(nullptr, nullptr);
+    return runHost(std::move(options));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "quorvin_look_host: %s\n", failure.what());
     return 2;
