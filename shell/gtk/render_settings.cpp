@@ -19,14 +19,15 @@ namespace {
 // The cost of the defaults is the compositor drawing the whole page again on every frame of the
 // current mark's endless blink, blurs included: the web process keeps about 6.5 cores busy with
 // llvmpipe while nothing is typed, and a key press waits behind those frames. With damage
-// tracking the compositor draws only what changed (0.7 core at rest). What remains, about 40 ms,
-// is the composited pipeline itself (a page update, a composite and the window's draw, each on
-// its own 60 Hz tick): it stays the same with the blink or the blurs taken out of the page.
+// tracking the compositor draws only what changed (0.7 core at rest). What remains is the
+// composited pipeline: the page's update waits for the engine's next 60 Hz tick, a frame with typed
+// text costs llvmpipe 15-20 ms against 1-4 ms for a frame of the blink, and the window draws it; the
+// window's share is cut in prompt_drawing.cpp, the painting in engine_environment.cpp.
 //
 // Memory and start-up do not move with these choices (the tree's pages: 355-357 MB against 362 MB
 // with the defaults; start-up within the run-to-run spread). The composited path holds most of it on
-// this machine (llvmpipe's LLVM code, a GL context for painting); with acceleration "never" the tree
-// takes 228 MB, which again would cost the blurs.
+// this machine (llvmpipe's LLVM code, a GL context for painting, which CPU painting removes); with
+// acceleration "never" the tree takes 228 MB, which again would cost the blurs.
 //
 // Compositing stays on: the backdrop filters exist only there. Damage tracking changes how much
 // is drawn, not what, so it is chosen whatever the machine: with a GPU it saves GPU work the same
