@@ -21,7 +21,7 @@ cmake --build --preset sanitize
 # The look tests compare the engine's pixels; their own helpers trip UBSan's type checks across the
 # uninstrumented engine, so they run in the release pass only.
 if ctest --preset sanitize -j "$(nproc)" -E '^Look'; then
-  echo "sanitizer run: clean ($(ctest --preset sanitize -N | sed -n 's/^Total Tests: //p') tests)"
+  echo "sanitizer run: clean ($(ctest --preset sanitize -N -E '^Look' | sed -n 's/^Total Tests: //p') tests)"
 else
   echo "sanitizer run: FAILED"
   exit 1
