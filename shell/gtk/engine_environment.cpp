@@ -48,9 +48,11 @@ bool isSet(const char* value) { return value && *value; }
 // The engine renders on a GPU through a DRM render node, whichever display GTK uses; without one
 // its GL is Mesa's software rasteriser.
 Graphics detectGraphics() {
+  // Never throws: a directory that cannot be read counts as no GPU.
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
-    if (entry.path().filename().string().starts_with("renderD")) return Graphics::gpu;
+  for (std::filesystem::directory_iterator entry("/dev/dri", error), end; !error && entry != end;
+       entry.increment(error))
+    if (entry->path().filename().string().starts_with("renderD")) return Graphics::gpu;
   return Graphics::softwareOnly;
 }
 

@@ -17,7 +17,11 @@ namespace {
 // gdk_window_process_updates is how GTK 3 draws outside its clock: deprecated for widgets that
 // should let the clock pace them, which is the point here. It leaves frozen windows alone.
 
-GQuark drawPendingQuark() { return g_quark_from_static_string("quorvin-draw-pending"); }
+// Looked up once: the handler runs for every invalidation, several times a frame.
+GQuark drawPendingQuark() {
+  static const GQuark quark = g_quark_from_static_string("quorvin-draw-pending");
+  return quark;
+}
 
 gboolean drawPending(gpointer data) {
   auto* window = static_cast<GdkWindow*>(data);
