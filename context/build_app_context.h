@@ -1,13 +1,13 @@
 #pragma once
 
-#include "context/app_context.h"
 #include "context/asset_table.h"
 #include "context/product.h"
+#include "shell/app_context.h"
 
 namespace quorvin::context {
 
 // Assembles the application context from the program's constants and the given asset table.
 // An exception from any step releases everything built so far.
-AppContext buildAppContext(AssetTable assets);
+shell::AppContext buildAppContext(AssetTable assets);
 
 }  // namespace quorvin::context

@@ -6,11 +6,11 @@
 #include <string>
 #include <variant>
 
-#include "context/permissions/permission_catalogue.h"
+#include "context/permission_catalogue.h"
 #include "fuzz/fuzz_check.h"
 #include "shell/access/command_answer.h"
 #include "shell/access/command_gate.h"
-#include "shell/access/command_message.h"
+#include "shell/gtk/command_message.h"
 #include "shell/access/command_name.h"
 #include "shell/gobject_owner.h"
 
@@ -25,18 +25,18 @@ JSCContext* javascript() {
 }
 
 const shell::AccessAuthority& systemAuthority() {
-  static const shell::AccessAuthority authority(context::buildPermissionCatalogue(), context::GrantedCommandTable{});
+  static const shell::AccessAuthority authority(context::buildPermissionCatalogue(), shell::GrantedCommandTable{});
   return authority;
 }
 
 // Grants with wildcards on every side, so that the matching is exercised too.
 const shell::AccessAuthority& grantingAuthority() {
   static const shell::AccessAuthority authority = [] {
-    context::GrantedCommandTable table;
-    table.allowedCommands["plugin:window/close"] = {{std::nullopt, {"m*n"}, {"?*?"}, context::LocalPagesOnly{}}};
-    table.allowedCommands["greet"] = {{std::nullopt, {"*"}, {}, context::RemotePages{"https://*.example.org/*"}}};
+    shell::GrantedCommandTable table;
+    table.allowedCommands["plugin:window/close"] = {{std::nullopt, {"m*n"}, {"?*?"}, shell::LocalPagesOnly{}}};
+    table.allowedCommands["greet"] = {{std::nullopt, {"*"}, {}, shell::RemotePages{"https://*.example.org/*"}}};
     table.deniedCommands["plugin:window/hide"] = {{}};
-    table.allowedCommands["plugin:window/hide"] = {{std::nullopt, {"*"}, {"*"}, context::LocalPagesOnly{}}};
+    table.allowedCommands["plugin:window/hide"] = {{std::nullopt, {"*"}, {"*"}, shell::LocalPagesOnly{}}};
     table.appHasAccessList = true;
     return shell::AccessAuthority({}, std::move(table));
   }();
@@ -92,18 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const auto parsed = shell::parseCommandMessage(message.get());
+  const auto parsed = shell::gtk::parseCommandMessage(message.get());
   FUZZ_CHECK(jsc_context_get_exception(context) == nullptr);
 
-  if (const auto* malformed = std::get_if<shell::MalformedMessage>(&parsed)) {
+  if (const auto* malformed = std::get_if<shell::gtk::MalformedMessage>(&parsed)) {
     FUZZ_CHECK(malformed->message.starts_with("Malformed command message: "));
     return 0;
   }
-  const auto& command = std::get<shell::CommandMessage>(parsed);
-  FUZZ_CHECK(!command.command.empty() && command.command.size() <= shell::maxCommandNameBytes);
+  const auto& command = std::get<shell::gtk::CommandMessage>(parsed);
+  FUZZ_CHECK(!command.command.empty() && command.command.size() <= shell::gtk::maxCommandNameBytes);
   FUZZ_CHECK(command.command.find('\0') == std::string::npos);
   FUZZ_CHECK(g_utf8_validate_len(command.command.data(), command.command.size(), nullptr));
-  FUZZ_CHECK(command.payload.size() <= shell::maxPayloadJsonBytes);
+  FUZZ_CHECK(command.payload.size() <= shell::gtk::maxPayloadJsonBytes);
   // The payload is JSON that reads back.
   const auto payload = shell::GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(context, command.payload.c_str()));
   FUZZ_CHECK(static_cast<bool>(payload));

@@ -6,12 +6,12 @@ set -eu
 
 seconds="${1:-20}"
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${QUORVIN_FUZZ_BUILD:-$(dirname "$here")/build-fuzz}"
+root="$(dirname "$here")"
+build="$root/build-fuzz"
 mkdir -p "$build"
 
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; exit 2; }
-cmake --build "$build" >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 2; }
+(cd "$root" && cmake --preset fuzz) >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 2; }
+(cd "$root" && cmake --build --preset fuzz) >"$build/build.log" 2>&1 || { cat "$build/build.log"; exit 2; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -31,7 +31,7 @@ for target in asset_key asset_get command_message; do
   start=$(date +%s)
   # New inputs go to the scratch directory; the seed corpus in the repository stays as it is.
   # shellcheck disable=SC2086
-  if "$build/fuzz_$target" $options -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
+  if "$build/fuzz/fuzz_$target" $options -timeout=10 -max_total_time="$seconds" -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "$work/$target" "$here/corpus/$target" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     elapsed=$(( $(date +%s) - start ))

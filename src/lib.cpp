@@ -3,15 +3,15 @@
 #include <cstdlib>
 
 #include "context/build_app_context.h"
-#include "shell/fatal_error.h"
-#include "shell/failure_report.h"
+#include "shell/runtime/fatal_error.h"
+#include "shell/runtime/failure_report.h"
 #include "shell/run.h"
-#include "shell/thread.h"
+#include "shell/runtime/thread.h"
 
 namespace quorvin {
 namespace {
 
-context::AppContext contextWorker(context::AppContext (*buildContext)(context::AssetTable),
+shell::AppContext contextWorker(shell::AppContext (*buildContext)(context::AssetTable),
                                   context::AssetTable assets) {
   return buildContext(std::move(assets));
 }

@@ -2,7 +2,7 @@
 
 #include <expected>
 
-#include "context/app_context.h"
+#include "shell/app_context.h"
 #include "context/asset_table.h"
 #include "shell/builder.h"
 #include "shell/error.h"
@@ -17,8 +17,8 @@ void run();
 
 // The steps run takes from outside itself, replaceable so that tests can make each one fail.
 struct StartupSteps {
-  context::AppContext (*buildContext)(context::AssetTable);
-  std::expected<void, shell::Error> (*runShell)(shell::Builder, context::AppContext);
+  shell::AppContext (*buildContext)(context::AssetTable);
+  std::expected<void, shell::Error> (*runShell)(shell::Builder, shell::AppContext);
 };
 StartupSteps defaultStartupSteps();
 void runWith(const StartupSteps& steps);

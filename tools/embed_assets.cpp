@@ -36,7 +36,9 @@ std::vector<PageFile> readPageFiles(const fs::path& directory) {
   std::vector<PageFile> files;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
     if (!entry.is_regular_file()) continue;
-    files.push_back({"/" + fs::relative(entry.path(), directory).generic_string(), readFile(entry.path())});
+    std::string key = "/";
+    key += fs::relative(entry.path(), directory).generic_string();
+    files.push_back({std::move(key), readFile(entry.path())});
   }
   std::ranges::sort(files, {}, &PageFile::key);
   return files;

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
+section "House rules"
+tools/check-layers.sh
+
 section "C++ tests (release build)"
 ctest --preset release -j "$(nproc)"
 # The engine tests' own figures, from the log of the run above.

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "context/permissions/granted_command_table.h"
-#include "context/permissions/permission_catalogue.h"
+#include "shell/access/granted_command_table.h"
+#include "shell/access/permission_catalogue.h"
 #include "shell/access/command_source.h"
 #include "shell/access/page_origin.h"
 
@@ -16,11 +16,11 @@ namespace quorvin::shell {
 // the granted commands. It never changes after construction.
 class AccessAuthority {
  public:
-  AccessAuthority(context::PermissionCatalogue catalogue, context::GrantedCommandTable granted);
+  AccessAuthority(PermissionCatalogue catalogue, GrantedCommandTable granted);
 
   // The grants that let `source`, showing a page of `origin`, run the command with this full
   // name. Empty when the command is denied outright, has no grant, or no grant applies.
-  std::vector<std::reference_wrapper<const context::CommandGrant>> matchingGrants(std::string_view command,
+  std::vector<std::reference_wrapper<const CommandGrant>> matchingGrants(std::string_view command,
                                                                                   const CommandSource& source,
                                                                                   const PageOrigin& origin) const;
   // Whether matchingGrants would give anything; allocates nothing.
@@ -29,19 +29,19 @@ class AccessAuthority {
   // Whether the application's own commands from local pages are checked too.
   bool appHasAccessList() const noexcept { return appHasAccessList_; }
 
-  const context::PermissionCatalogue& catalogue() const noexcept { return catalogue_; }
+  const PermissionCatalogue& catalogue() const noexcept { return catalogue_; }
 
  private:
   struct ScopeData {
-    std::map<context::ScopeKey, context::CommandScope> commandScopes;
-    context::TextMap<context::CommandScope> globalScopes;
+    std::map<ScopeKey, CommandScope> commandScopes;
+    TextMap<CommandScope> globalScopes;
   };
 
-  const std::vector<context::CommandGrant>* grantsToCheck(std::string_view command) const;
+  const std::vector<CommandGrant>* grantsToCheck(std::string_view command) const;
 
-  context::PermissionCatalogue catalogue_;
-  context::TextMap<std::vector<context::CommandGrant>> allowedCommands_;
-  context::TextMap<std::vector<context::CommandGrant>> deniedCommands_;
+  PermissionCatalogue catalogue_;
+  TextMap<std::vector<CommandGrant>> allowedCommands_;
+  TextMap<std::vector<CommandGrant>> deniedCommands_;
   ScopeData scopes_;
   bool appHasAccessList_;
 };

@@ -3,14 +3,14 @@
 #include <string>
 #include <variant>
 
-#include "context/permissions/text_map.h"
+#include "shell/access/text_map.h"
 #include "shell/access/command_gate.h"
 
 namespace quorvin::shell {
 
 // What the page's call settles with: a value, or a rejection with this message.
 struct CommandResolved {
-  context::JsonText value;
+  JsonText value;
 };
 struct CommandRejected {
   std::string message;

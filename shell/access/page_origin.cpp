@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "shell/app_scheme.h"
+#include "shell/serving/app_scheme.h"
 
 namespace quorvin::shell {
 namespace {

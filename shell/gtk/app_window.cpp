@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "shell/access/command_channel.h"
-#include "shell/gtk/page_address.h"
+#include "shell/gtk/command_channel.h"
+#include "shell/serving/page_address.h"
 #include "shell/gtk/page_scripts.h"
-#include "shell/gtk/prompt_drawing.h"
+#include "shell/gtk/frames_on_arrival.h"
 #include "shell/gtk/unhonoured_settings.h"
 #include "shell/gtk/window_geometry.h"
 #include "shell/gtk/zoom_keys.h"
@@ -21,11 +21,11 @@ constexpr bool developerToolsByDefault = false;
 constexpr bool developerToolsByDefault = true;
 #endif
 
-GdkRGBA rgba(const context::Colour& colour) {
+GdkRGBA rgba(const Colour& colour) {
   return GdkRGBA{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
 
-void paintWindowBackground(GtkWindow* window, const context::Colour& colour) {
+void paintWindowBackground(GtkWindow* window, const Colour& colour) {
   g_autofree char* css = g_strdup_printf("window { background-color: rgba(%u, %u, %u, %g); }", unsigned{colour.red},
                                          unsigned{colour.green}, unsigned{colour.blue}, colour.alpha / 255.0);
   const auto provider = GObjectOwner<GtkCssProvider>::adopt(gtk_css_provider_new());
@@ -42,7 +42,7 @@ void makeTransparent(GtkWindow* window) {
 
 // GTK has no switch for the maximize and minimize buttons; the window manager's functions are
 // the nearest, and only window managers that read Motif hints honour them.
-void restrictWindowFunctions(GtkWindow* window, const context::WindowSettings& settings) {
+void restrictWindowFunctions(GtkWindow* window, const WindowSettings& settings) {
   int disabled = 0;
   if (!settings.maximizable) disabled |= GDK_FUNC_MAXIMIZE;
   if (!settings.minimizable) disabled |= GDK_FUNC_MINIMIZE;
@@ -53,13 +53,13 @@ void restrictWindowFunctions(GtkWindow* window, const context::WindowSettings& s
                            static_cast<GdkWMFunction>(GDK_FUNC_ALL | disabled));  // ALL with bits: all but those
 }
 
-void reportUnhonouredSettings(const context::WindowSettings& settings) {
+void reportUnhonouredSettings(const WindowSettings& settings) {
   for (const auto name : unhonouredSettings(settings))
     g_message("window \"%s\": the setting \"%.*s\" cannot be honoured with GTK 3 and WebKitGTK", settings.label.c_str(),
               static_cast<int>(name.size()), name.data());
 }
 
-GObjectOwner<WebKitSettings> webViewSettings(const context::WindowSettings& settings) {
+GObjectOwner<WebKitSettings> webViewSettings(const WindowSettings& settings) {
   auto webSettings = GObjectOwner<WebKitSettings>::adopt(webkit_settings_new());
   applyRenderSettings(webSettings.get());
   webkit_settings_set_enable_developer_extras(webSettings.get(),
@@ -71,14 +71,14 @@ GObjectOwner<WebKitSettings> webViewSettings(const context::WindowSettings& sett
 
 }  // namespace
 
-std::unique_ptr<AppWindow> AppWindow::create(const context::WindowSettings& settings,
+std::unique_ptr<AppWindow> AppWindow::create(const WindowSettings& settings,
                                              const WindowSurroundings& surroundings, std::function<void()> onClosed) {
   std::unique_ptr<AppWindow> window(new AppWindow(settings, surroundings, std::move(onClosed)));
   window->show(settings);
   return window;
 }
 
-AppWindow::AppWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings,
+AppWindow::AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings,
                      std::function<void()> onClosed)
     : label_(settings.label),
       guard_(allowedOrigins(settings, surroundings.build)),
@@ -99,7 +99,7 @@ AppWindow::~AppWindow() {
   if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
 }
 
-void AppWindow::configureWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings) {
+void AppWindow::configureWindow(const WindowSettings& settings, const WindowSurroundings& surroundings) {
   GtkWindow* window = window_.get();
   gtk_window_set_role(window, settings.label.c_str());
   gtk_window_set_title(window, settings.title.c_str());
@@ -124,16 +124,16 @@ void AppWindow::configureWindow(const context::WindowSettings& settings, const W
   // GTK keeps the preference per screen: it is the application's theme, not only this window's.
   if (settings.theme)
     g_object_set(gtk_widget_get_settings(GTK_WIDGET(window)), "gtk-application-prefer-dark-theme",
-                 *settings.theme == context::Theme::dark, nullptr);
+                 *settings.theme == Theme::dark, nullptr);
   if (settings.transparent) makeTransparent(window);
-  drawFramesPromptly(window);
+  drawFramesOnArrival(window);
   if (settings.backgroundColour) paintWindowBackground(window, *settings.backgroundColour);
 
   if (!settings.closable) g_signal_connect(window, "delete-event", G_CALLBACK(&AppWindow::onDeleteRefused), this);
   g_signal_connect(window, "destroy", G_CALLBACK(&AppWindow::onDestroy), this);
 }
 
-void AppWindow::configureWebView(const context::WindowSettings& settings, const WindowSurroundings& surroundings) {
+void AppWindow::configureWebView(const WindowSettings& settings, const WindowSurroundings& surroundings) {
   // The command channel needs a content manager of the view's own.
   const auto contentManager = GObjectOwner<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   if (surroundings.security.freezePrototype) addPrototypeFreeze(contentManager.get());
@@ -161,7 +161,7 @@ void AppWindow::configureWebView(const context::WindowSettings& settings, const 
   gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view));
 }
 
-void AppWindow::show(const context::WindowSettings& settings) {
+void AppWindow::show(const WindowSettings& settings) {
   gtk_widget_show(GTK_WIDGET(webView_.get()));
   if (!settings.visible) return;
   gtk_widget_show(GTK_WIDGET(window_.get()));

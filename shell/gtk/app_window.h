@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "context/configuration/build_settings.h"
-#include "context/configuration/security_settings.h"
-#include "context/configuration/window_settings.h"
+#include "shell/configuration/build_settings.h"
+#include "shell/configuration/security_settings.h"
+#include "shell/configuration/window_settings.h"
 #include "shell/access/access_authority.h"
 #include "shell/error.h"
 #include "shell/gtk/file_drop.h"
@@ -23,8 +23,8 @@ namespace quorvin::shell::gtk {
 
 // What a window takes from the application when it is made; all of it outlives the window.
 struct WindowSurroundings {
-  const context::BuildSettings& build;
-  const context::SecuritySettings& security;
+  const BuildSettings& build;
+  const SecuritySettings& security;
   const AccessAuthority& accessAuthority;
   WebKitWebContext* webContext;
   // Null when the application has no window icon.
@@ -39,7 +39,7 @@ struct WindowSurroundings {
 class AppWindow {
  public:
   // Makes the window and starts loading its first page; `onClosed` runs once when it is gone.
-  static std::unique_ptr<AppWindow> create(const context::WindowSettings& settings,
+  static std::unique_ptr<AppWindow> create(const WindowSettings& settings,
                                            const WindowSurroundings& surroundings, std::function<void()> onClosed);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
@@ -51,12 +51,12 @@ class AppWindow {
   WebKitWebView* webView() const { return webView_.get(); }
 
  private:
-  AppWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings,
+  AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings,
             std::function<void()> onClosed);
 
-  void configureWindow(const context::WindowSettings& settings, const WindowSurroundings& surroundings);
-  void configureWebView(const context::WindowSettings& settings, const WindowSurroundings& surroundings);
-  void show(const context::WindowSettings& settings);
+  void configureWindow(const WindowSettings& settings, const WindowSurroundings& surroundings);
+  void configureWebView(const WindowSettings& settings, const WindowSurroundings& surroundings);
+  void show(const WindowSettings& settings);
 
   static gboolean onDeleteRefused(GtkWidget* window, GdkEvent* event, gpointer self);
   static void onDestroy(GtkWidget* window, gpointer self);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/app_scheme.h"
+#include "shell/serving/app_scheme.h"
 #include "shell/gobject_owner.h"
-#include "shell/gtk/served_asset.h"
+#include "shell/serving/served_asset.h"
 
 namespace quorvin::shell::gtk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "context/configuration/security_settings.h"
+#include "shell/configuration/security_settings.h"
 #include "shell/asset_provider.h"
 
 namespace quorvin::shell::gtk {
@@ -13,7 +13,7 @@ enum class SchemeLogging { off, everyRequest };
 // It must outlive every web context it is registered on.
 class AssetScheme {
  public:
-  AssetScheme(const AssetProvider& assets, const context::SecuritySettings& security, SchemeLogging logging)
+  AssetScheme(const AssetProvider& assets, const SecuritySettings& security, SchemeLogging logging)
       : assets_(assets), security_(security), logging_(logging) {}
   AssetScheme(const AssetScheme&) = delete;
   AssetScheme& operator=(const AssetScheme&) = delete;
@@ -26,7 +26,7 @@ class AssetScheme {
   void answer(WebKitURISchemeRequest* request) const;
 
   const AssetProvider& assets_;
-  const context::SecuritySettings& security_;
+  const SecuritySettings& security_;
   SchemeLogging logging_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/gtk/page_address.h"
+#include "shell/serving/page_address.h"
 
 namespace quorvin::shell::gtk {
 

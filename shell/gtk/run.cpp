@@ -26,7 +26,7 @@ std::string displayFailure() {
 
 }  // namespace
 
-std::expected<void, Error> run(Builder builder, context::AppContext context) {
+std::expected<void, Error> run(Builder builder, AppContext context) {
   gtk::applyEngineEnvironment();
   // No arguments: the program takes no command-line options, GTK's included.
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(Error{displayFailure()});

@@ -7,31 +7,22 @@
 
 namespace quorvin::shell::gtk {
 
-RunningApplication::RunningApplication(const context::AppContext& context)
+RunningApplication::RunningApplication(const AppContext& context)
     : context_(context),
       scheme_(*context.assets, context.configuration.app.security,
               context.configuration.app.logSchemeRequests ? SchemeLogging::everyRequest : SchemeLogging::off),
-      webContexts_(context.configuration.identifier, scheme_),
-      loop_(g_main_loop_new(nullptr, FALSE)) {}
+      webContexts_(context.configuration.identifier, scheme_) {}
 
 RunningApplication::~RunningApplication() = default;
 
-GtkWindow* RunningApplication::window(std::string_view label) const {
-  const auto* found = find(label);
-  return found ? found->window() : nullptr;
-}
-
-WebKitWebView* RunningApplication::webView(std::string_view label) const {
-  const auto* found = find(label);
-  return found ? found->webView() : nullptr;
-}
-
 void RunningApplication::exit(int code) {
   exitCode_ = code;
-  g_main_loop_quit(loop_.get());
+  if (loop_) g_main_loop_quit(loop_);
 }
 
-void RunningApplication::abandon() { g_main_loop_quit(loop_.get()); }
+void RunningApplication::abandon() {
+  if (loop_) g_main_loop_quit(loop_);
+}
 
 int RunningApplication::runLoop(std::function<void()> whenReady) {
   g_idle_add_full(
@@ -41,14 +32,17 @@ int RunningApplication::runLoop(std::function<void()> whenReady) {
         return G_SOURCE_REMOVE;
       },
       &whenReady, nullptr);
-  g_main_loop_run(loop_.get());
+  g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);
+  loop_ = loop;
+  g_main_loop_run(loop);
+  loop_ = nullptr;
   return exitCode_;
 }
 
 std::expected<void, Error> RunningApplication::createStartupWindows() {
   const auto& security = context_.configuration.app.security;
   // Serving the pages without the isolation they were configured with would be less safe than asked.
-  if (std::holds_alternative<context::IsolatedPages>(security.pageIsolation))
+  if (std::holds_alternative<IsolatedPages>(security.pageIsolation))
     return std::unexpected(Error{"page isolation is configured, and this shell cannot isolate pages"});
   if (security.localFileScheme.enabled)
     g_message("the local-file scheme is configured; this shell has none, so pages can load no local files");
@@ -65,12 +59,13 @@ std::expected<void, Error> RunningApplication::createStartupWindows() {
   return {};
 }
 
-std::expected<void, Error> RunningApplication::createWindow(const context::WindowSettings& settings) {
+std::expected<void, Error> RunningApplication::createWindow(const WindowSettings& settings) {
   if (find(settings.label))
     return std::unexpected(Error{"a window labelled \"" + settings.label + "\" exists already"});
   GtkWindow* parent = nullptr;
   if (settings.parentWindow) {
-    parent = window(*settings.parentWindow);
+    const auto* parentWindow = find(*settings.parentWindow);
+    parent = parentWindow ? parentWindow->window() : nullptr;
     if (!parent)
       return std::unexpected(Error{"the window \"" + settings.label + "\" belongs to the window \"" +
                                    *settings.parentWindow + "\", which does not exist"});

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "context/app_context.h"
+#include "shell/app_context.h"
 #include "shell/application.h"
 #include "shell/error.h"
 #include "shell/gtk/app_window.h"
@@ -22,13 +22,12 @@ namespace quorvin::shell::gtk {
 // scheme that serves them. GTK must have been initialised; `context` must outlive it.
 class RunningApplication final : public Application {
  public:
-  explicit RunningApplication(const context::AppContext& context);
+  explicit RunningApplication(const AppContext& context);
   RunningApplication(const RunningApplication&) = delete;
   RunningApplication& operator=(const RunningApplication&) = delete;
   ~RunningApplication() override;
 
-  GtkWindow* window(std::string_view label) const override;
-  WebKitWebView* webView(std::string_view label) const override;
+  bool hasWindow(std::string_view label) const override { return find(label) != nullptr; }
   void exit(int code) override;
 
   // Runs the event loop on the calling thread until it ends, calling `whenReady` once from the
@@ -40,20 +39,19 @@ class RunningApplication final : public Application {
   // Creates every window that is made at start-up, in the configured order.
   std::expected<void, Error> createStartupWindows();
 
- private:
-  std::expected<void, Error> createWindow(const context::WindowSettings& settings);
-  void windowClosed(std::string_view label);
+  // The open window with this label, or null.
   const AppWindow* find(std::string_view label) const;
 
-  struct LoopUnref {
-    void operator()(GMainLoop* loop) const noexcept { g_main_loop_unref(loop); }
-  };
+ private:
+  std::expected<void, Error> createWindow(const WindowSettings& settings);
+  void windowClosed(std::string_view label);
 
-  const context::AppContext& context_;
+  const AppContext& context_;
   AssetScheme scheme_;
   WebContexts webContexts_;
   GObjectOwner<GdkPixbuf> icon_;
-  std::unique_ptr<GMainLoop, LoopUnref> loop_;
+  // The loop while runLoop runs it.
+  GMainLoop* loop_ = nullptr;
   int exitCode_ = 0;
   // Last, so that the windows go before the contexts and the scheme they use.
   std::vector<std::unique_ptr<AppWindow>> windows_;

@@ -26,7 +26,7 @@ struct ProxySettingsFree {
 
 }  // namespace
 
-WebContexts::Storage WebContexts::storageFor(const context::WindowSettings& window) const {
+WebContexts::Storage WebContexts::storageFor(const WindowSettings& window) const {
   Storage storage{.ephemeral = window.privateBrowsing, .dataDirectory = {}, .cacheDirectory = {}, .proxy = {}};
   if (window.proxyAddress) storage.proxy = window.proxyAddress->text();
   if (storage.ephemeral) return storage;
@@ -69,7 +69,7 @@ GObjectOwner<WebKitWebContext> WebContexts::makeContext(const Storage& storage) 
   return context;
 }
 
-WebKitWebContext* WebContexts::forWindow(const context::WindowSettings& window) {
+WebKitWebContext* WebContexts::forWindow(const WindowSettings& window) {
   auto storage = storageFor(window);
   const auto known = std::ranges::find(contexts_, storage, &std::pair<Storage, GObjectOwner<WebKitWebContext>>::first);
   if (known != contexts_.end()) return known->second.get();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "context/configuration/window_settings.h"
+#include "shell/configuration/window_settings.h"
 #include "shell/gtk/asset_scheme.h"
 #include "shell/gobject_owner.h"
 
@@ -21,7 +21,7 @@ class WebContexts {
   WebContexts(std::string identifier, const AssetScheme& scheme)
       : identifier_(std::move(identifier)), scheme_(scheme) {}
 
-  WebKitWebContext* forWindow(const context::WindowSettings& window);
+  WebKitWebContext* forWindow(const WindowSettings& window);
 
  private:
   // Where a context keeps its data and how it reaches the network.
@@ -34,7 +34,7 @@ class WebContexts {
     friend bool operator==(const Storage&, const Storage&) = default;
   };
 
-  Storage storageFor(const context::WindowSettings& window) const;
+  Storage storageFor(const WindowSettings& window) const;
   GObjectOwner<WebKitWebContext> makeContext(const Storage& storage) const;
 
   std::string identifier_;

@@ -22,9 +22,9 @@ struct Rectangle {
 };
 
 // Fits the window into the work area of its monitor, leaving the margin free.
-void preventOverflow(GtkWindow* window, const context::OverflowPrevention& prevention, Rectangle& place,
+void preventOverflow(GtkWindow* window, const OverflowPrevention& prevention, Rectangle& place,
                      bool positioned) {
-  const auto* margin = std::get_if<context::OverflowMargin>(&prevention);
+  const auto* margin = std::get_if<OverflowMargin>(&prevention);
   if (!margin && !std::get<bool>(prevention)) return;
 
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
@@ -44,7 +44,7 @@ void preventOverflow(GtkWindow* window, const context::OverflowPrevention& preve
   place.y = std::clamp(place.y, area.y, std::max(area.y, area.y + area.height - marginHeight - place.height));
 }
 
-void applySizeLimits(GtkWindow* window, const context::WindowSettings& settings) {
+void applySizeLimits(GtkWindow* window, const WindowSettings& settings) {
   GdkGeometry geometry{};
   int hints = 0;
   if (settings.minimumWidth || settings.minimumHeight) {
@@ -63,7 +63,7 @@ void applySizeLimits(GtkWindow* window, const context::WindowSettings& settings)
 
 }  // namespace
 
-void applyGeometry(GtkWindow* window, GtkWidget* content, const context::WindowSettings& settings) {
+void applyGeometry(GtkWindow* window, GtkWidget* content, const WindowSettings& settings) {
   const bool positioned = settings.left && settings.top;
   Rectangle place{positioned ? coordinate(*settings.left) : 0, positioned ? coordinate(*settings.top) : 0,
                   pixels(settings.width), pixels(settings.height)};

@@ -6,7 +6,7 @@
 
 namespace quorvin::shell::gtk {
 
-std::expected<GObjectOwner<GdkPixbuf>, Error> pixbufOver(const context::Image& image) {
+std::expected<GObjectOwner<GdkPixbuf>, Error> pixbufOver(const Image& image) {
   const auto pixels = image.bytes();
   const std::uint64_t expected = std::uint64_t{image.width} * image.height * 4;
   if (image.width == 0 || image.height == 0 || pixels.size() != expected ||

@@ -4,13 +4,13 @@
 
 #include <expected>
 
-#include "context/app_context.h"
+#include "shell/app_context.h"
 #include "shell/error.h"
 #include "shell/gobject_owner.h"
 
 namespace quorvin::shell::gtk {
 
 // A pixbuf that shows the image's own pixels, without a copy: the image must outlive it.
-std::expected<GObjectOwner<GdkPixbuf>, Error> pixbufOver(const context::Image& image);
+std::expected<GObjectOwner<GdkPixbuf>, Error> pixbufOver(const Image& image);
 
 }  // namespace quorvin::shell::gtk

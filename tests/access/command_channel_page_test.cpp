@@ -1,6 +1,6 @@
 // Drives the command channel from a real page in a web view; each test runs in a process of its own
 // under its own X server (see CMakeLists.txt).
-#include "shell/access/command_channel.h"
+#include "shell/gtk/command_channel.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "context/permissions/permission_catalogue.h"
+#include "context/permission_catalogue.h"
 #include "shell/gobject_owner.h"
 
-namespace quorvin::shell {
+namespace quorvin::shell::gtk {
 namespace {
 
 struct WidgetDestroy {
@@ -68,17 +68,17 @@ class CommandChannelPage : public ::testing::Test {
     webkit_web_view_call_async_javascript_function(
         view_, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         +[](GObject* view, GAsyncResult* asyncResult, gpointer data) {
-          auto* call = static_cast<Call*>(data);
+          auto* pending = static_cast<Call*>(data);
           g_autoptr(GError) error = nullptr;
           const auto value = GObjectOwner<JSCValue>::adopt(
               webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), asyncResult, &error));
           if (value) {
             g_autofree char* text = jsc_value_to_string(value.get());
-            *call->result = text;
+            *pending->result = text;
           } else {
-            *call->result = std::string("script failed: ") + error->message;
+            *pending->result = std::string("script failed: ") + error->message;
           }
-          g_main_loop_quit(call->loop);
+          g_main_loop_quit(pending->loop);
         },
         &call);
     runLoop();
@@ -103,7 +103,7 @@ class CommandChannelPage : public ::testing::Test {
     g_source_remove(timeout);
   }
 
-  AccessAuthority authority_{context::buildPermissionCatalogue(), context::GrantedCommandTable{}};
+  AccessAuthority authority_{context::buildPermissionCatalogue(), shell::GrantedCommandTable{}};
   GObjectOwner<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;  // owned by the window
   std::unique_ptr<GtkWidget, WidgetDestroy> window_;
@@ -162,4 +162,4 @@ TEST_F(CommandChannelPage, MalformedMessagesAreRejectedAndThePageKeepsWorking) {
 }
 
 }  // namespace
-}  // namespace quorvin::shell
+}  // namespace quorvin::shell::gtk

@@ -2,19 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "context/permissions/permission_catalogue.h"
+#include "context/permission_catalogue.h"
 #include "shell/access/command_answer.h"
 #include "shell/access/command_name.h"
 
 namespace quorvin::shell {
 namespace {
 
-using context::CommandGrant;
-using context::GrantedCommandTable;
-using context::LocalPagesOnly;
-using context::RemotePages;
+using shell::CommandGrant;
+using shell::GrantedCommandTable;
+using shell::LocalPagesOnly;
+using shell::RemotePages;
 
-CommandGrant grant(std::vector<std::string> windows, std::vector<std::string> pages, context::GrantOrigin origin) {
+CommandGrant grant(std::vector<std::string> windows, std::vector<std::string> pages, shell::GrantOrigin origin) {
   return CommandGrant{.scopeKey = std::nullopt,
                       .windowLabelPatterns = std::move(windows),
                       .pageLabelPatterns = std::move(pages),

@@ -1,9 +1,9 @@
-#include "shell/access/command_message.h"
+#include "shell/gtk/command_message.h"
 #include "shell/gobject_owner.h"
 
 #include <gtest/gtest.h>
 
-namespace quorvin::shell {
+namespace quorvin::shell::gtk {
 namespace {
 
 class CommandMessageParser : public ::testing::Test {
@@ -106,4 +106,4 @@ TEST_F(CommandMessageParser, ALoneSurrogateIsRefusedNotCutShort) {
 }
 
 }  // namespace
-}  // namespace quorvin::shell
+}  // namespace quorvin::shell::gtk

@@ -1,4 +1,4 @@
-#include "context/permissions/permission_catalogue.h"
+#include "context/permission_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace quorvin::context {
 namespace {
 
-const PermissionCatalogue& catalogue() {
-  static const PermissionCatalogue built = buildPermissionCatalogue();
+const shell::PermissionCatalogue& catalogue() {
+  static const shell::PermissionCatalogue built = buildPermissionCatalogue();
   return built;
 }
 
@@ -28,7 +28,7 @@ std::vector<std::string> keys(const auto& map) {
 }
 
 // The commands named by a manifest's entries, in key order of their "allow-" entries.
-std::vector<std::string> allowedCommands(const PermissionManifest& manifest) {
+std::vector<std::string> allowedCommands(const shell::PermissionManifest& manifest) {
   std::vector<std::string> commands;
   for (const auto& [identifier, entry] : manifest.permissions)
     for (const auto& command : entry.allowedCommandNames) commands.push_back(command);
@@ -41,7 +41,7 @@ std::string allowIdentifier(std::string command) {
 }
 
 TEST(TextMap, OrdersKeysByUnsignedBytesWithPrefixesFirst) {
-  TextMap<int> map{{"\x80", 0}, {"a", 0}, {"ab", 0}, {"", 0}, {"\xff", 0}, {"a\x7f", 0}, {"a\x80", 0}, {"B", 0}};
+  shell::TextMap<int> map{{"\x80", 0}, {"a", 0}, {"ab", 0}, {"", 0}, {"\xff", 0}, {"a\x7f", 0}, {"a\x80", 0}, {"B", 0}};
   // Signed bytes would put "\x80" and "\xff" first.
   EXPECT_EQ(keys(map), (std::vector<std::string>{"", "B", "a", "ab", "a\x7f", "a\x80", "\x80", "\xff"}));
 }
@@ -268,16 +268,16 @@ TEST(PermissionCatalogue, ACommandInSeveralGroupsHasEntriesInEach) {
 }
 
 TEST(PermissionCatalogue, InsertingAKeyAgainReplacesItsRecord) {
-  PermissionCatalogue replaced;
-  PermissionManifest first;
+  shell::PermissionCatalogue replaced;
+  shell::PermissionManifest first;
   first.scopeSchema = "1";
   insertManifest(replaced, "core:x", first);
-  insertManifest(replaced, "core:x", PermissionManifest{});
+  insertManifest(replaced, "core:x", shell::PermissionManifest{});
   ASSERT_EQ(replaced.size(), 1u);
   EXPECT_FALSE(replaced.at("core:x").scopeSchema.has_value());
 
-  PermissionManifest manifest;
-  PermissionEntry entry;
+  shell::PermissionManifest manifest;
+  shell::PermissionEntry entry;
   entry.identifier = "allow-a";
   entry.allowedCommandNames = {"a"};
   insertPermission(manifest, "allow-a", entry);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "context/configuration/app_configuration.h"
+#include "context/app_configuration.h"
 #include "tests/configuration/setting_text.h"
 
 namespace quorvin::context {
@@ -71,7 +71,7 @@ TEST(AppConfiguration, ApplicationAndSecuritySettings) {
            policyModificationOff ? tests::joined("switch ", settingText(*policyModificationOff)) : "list"},
           {"local-file scheme", settingText(security.localFileScheme.enabled)},
           {"local-file scheme paths", countText(security.localFileScheme.allowedPaths.size())},
-          {"page isolation", std::holds_alternative<PlainPages>(security.pageIsolation) ? "plain" : "isolated"},
+          {"page isolation", std::holds_alternative<shell::PlainPages>(security.pageIsolation) ? "plain" : "isolated"},
           {"freeze prototype", settingText(security.freezePrototype)},
       },
       {
@@ -132,7 +132,7 @@ TEST(AppConfiguration, PackagingSettings) {
   expectRows(
       {
           {"active", settingText(packaging.active)},
-          {"kinds", std::holds_alternative<AllPackageKinds>(packaging.kinds) ? "all" : "some"},
+          {"kinds", std::holds_alternative<shell::AllPackageKinds>(packaging.kinds) ? "all" : "some"},
           {"icons", countText(packaging.icons.size())},
           {"first icon", packaging.icons.empty() ? "none" : settingText(packaging.icons.front())},
           {"create update artifacts", settingText(packaging.createUpdateArtifacts)},

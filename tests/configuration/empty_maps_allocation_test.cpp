@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "context/configuration/app_configuration.h"
+#include "shell/configuration/app_configuration.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ namespace {
 TEST(EmptyMaps, TheEmptyPluginAndPackageFileMapsAllocateNothing) {
   const long before = allocations.load();
   {
-    PluginSettings plugins;
-    DebianPackaging debian;
-    RpmPackaging rpm;
-    AppImagePackaging appImage;
-    PackageFileMap macFiles;
-    PluginSettings moved = std::move(plugins);
+    shell::PluginSettings plugins;
+    shell::DebianPackaging debian;
+    shell::RpmPackaging rpm;
+    shell::AppImagePackaging appImage;
+    shell::PackageFileMap macFiles;
+    shell::PluginSettings moved = std::move(plugins);
     EXPECT_TRUE(moved.empty() && debian.files.empty() && rpm.files.empty() && appImage.files.empty() &&
                 macFiles.empty());
   }

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "context/configuration/window_settings.h"
+#include "shell/configuration/window_settings.h"
 
 // Settings rendered as short texts, so that a table of expected values reads like the configuration.
 namespace quorvin::tests {
@@ -32,14 +32,14 @@ inline std::string settingText(double value) {
 inline std::string settingText(std::uint32_t value) { return std::to_string(value); }
 inline std::string settingText(const std::string& value) { return joined('"', value, '"'); }
 inline std::string settingText(const std::filesystem::path& value) { return joined("path \"", value.string(), '"'); }
-inline std::string settingText(const context::WebAddress& value) { return joined("address ", value.text()); }
-inline std::string settingText(const context::OverflowMargin& value) {
+inline std::string settingText(const shell::WebAddress& value) { return joined("address ", value.text()); }
+inline std::string settingText(const shell::OverflowMargin& value) {
   return joined("margin ", value.width, " x ", value.height);
 }
-inline std::string settingText(const context::LogicalPosition& value) {
+inline std::string settingText(const shell::LogicalPosition& value) {
   return joined("(", value.x, ", ", value.y, ")");
 }
-inline std::string settingText(const context::Colour& value) {
+inline std::string settingText(const shell::Colour& value) {
   return joined("rgba(", unsigned{value.red}, ", ", unsigned{value.green}, ", ", unsigned{value.blue}, ", ",
                 unsigned{value.alpha}, ")");
 }
@@ -48,27 +48,27 @@ inline std::string settingText(const std::array<std::uint8_t, 16>& value) {
   for (const auto byte : value) text << std::hex << std::setw(2) << std::setfill('0') << unsigned{byte};
   return text.str();
 }
-inline std::string settingText(context::Theme value) { return value == context::Theme::light ? "light" : "dark"; }
-inline std::string settingText(context::TitleBarStyle value) {
+inline std::string settingText(shell::Theme value) { return value == shell::Theme::light ? "light" : "dark"; }
+inline std::string settingText(shell::TitleBarStyle value) {
   switch (value) {
-    case context::TitleBarStyle::visible: return "visible";
-    case context::TitleBarStyle::transparent: return "transparent";
-    case context::TitleBarStyle::overlay: return "overlay";
+    case shell::TitleBarStyle::visible: return "visible";
+    case shell::TitleBarStyle::transparent: return "transparent";
+    case shell::TitleBarStyle::overlay: return "overlay";
   }
   return "?";
 }
-inline std::string settingText(context::BackgroundThrottling value) {
+inline std::string settingText(shell::BackgroundThrottling value) {
   switch (value) {
-    case context::BackgroundThrottling::disabled: return "disabled";
-    case context::BackgroundThrottling::suspend: return "suspend";
-    case context::BackgroundThrottling::throttle: return "throttle";
+    case shell::BackgroundThrottling::disabled: return "disabled";
+    case shell::BackgroundThrottling::suspend: return "suspend";
+    case shell::BackgroundThrottling::throttle: return "throttle";
   }
   return "?";
 }
-inline std::string settingText(context::ScrollBarStyle value) {
-  return value == context::ScrollBarStyle::standard ? "default" : "fluent overlay";
+inline std::string settingText(shell::ScrollBarStyle value) {
+  return value == shell::ScrollBarStyle::standard ? "default" : "fluent overlay";
 }
-inline std::string settingText(const context::WindowEffects& value) {
+inline std::string settingText(const shell::WindowEffects& value) {
   return joined(value.effects.size(), " effects");
 }
 template <class... Alternatives>

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "context/configuration/web_address.h"
+#include "shell/configuration/web_address.h"
 
-namespace quorvin::context {
+namespace quorvin::shell {
 namespace {
 
 TEST(WebAddress, NormalisesWhatItParses) {
@@ -42,4 +42,4 @@ TEST(WebAddress, RefusesTextThatIsNoAbsoluteAddress) {
 }
 
 }  // namespace
-}  // namespace quorvin::context
+}  // namespace quorvin::shell

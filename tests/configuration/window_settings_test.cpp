@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "context/configuration/app_configuration.h"
+#include "context/app_configuration.h"
 #include "tests/configuration/setting_text.h"
 
 namespace quorvin::context {
@@ -15,7 +15,7 @@ using Rows = std::vector<std::pair<std::string_view, std::string>>;
 
 // Every setting in declaration order. The binding names exactly as many members as the record
 // has, so adding, dropping or reordering a setting breaks this test.
-Rows settingRows(const WindowSettings& settings) {
+Rows settingRows(const shell::WindowSettings& settings) {
   using tests::settingText;
   const auto& [label, createAtStartup, page, userAgent, dragDropHandling, centre, left, top, width, height,
                minimumWidth, minimumHeight, maximumWidth, maximumHeight, overflowPrevention, resizable,
@@ -174,7 +174,7 @@ TEST(WindowSettings, EverySettingOfTheMainWindowInOrder) {
 
 // Only the title, the size and the minimum size differ from what the shell uses by default.
 TEST(WindowSettings, TheMainWindowDiffersFromTheDefaultsInFiveSettings) {
-  const auto defaults = settingRows(WindowSettings{});
+  const auto defaults = settingRows(shell::WindowSettings{});
   const auto main = settingRows(buildAppConfiguration().app.windows.front());
   std::vector<std::string_view> differing;
   for (std::size_t i = 0; i < main.size(); ++i)

@@ -7,13 +7,13 @@ namespace {
 
 class AppContextTest : public testing::Test {
  protected:
-  AppContext context = buildAppContext(AssetTable::embedded());
+  shell::AppContext context = buildAppContext(AssetTable::embedded());
 };
 
 TEST_F(AppContextTest, PackageIdentity) {
   const auto& identity = context.packageIdentity;
   EXPECT_EQ(identity.name, "Quorvin");
-  EXPECT_EQ(identity.version, (SemanticVersion{1, 0, 0, "", ""}));
+  EXPECT_EQ(identity.version, (shell::SemanticVersion{1, 0, 0, "", ""}));
   EXPECT_EQ(identity.authors, "you");
   EXPECT_EQ(identity.description, "A multi-language quorvin");
   EXPECT_EQ(identity.packageName, "quorvin");

@@ -1,4 +1,4 @@
-#include "shell/asset_key.h"
+#include "shell/serving/asset_key.h"
 
 #include <gtest/gtest.h>
 

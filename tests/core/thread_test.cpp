@@ -1,4 +1,4 @@
-#include "shell/thread.h"
+#include "shell/runtime/thread.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shell/fatal_error.h"
+#include "shell/runtime/fatal_error.h"
 
 namespace quorvin::shell {
 namespace {

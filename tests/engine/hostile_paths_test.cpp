@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "context/build_app_context.h"
-#include "tests/engine/compressed_assets.h"
-#include "tests/engine/engine_page.h"
+#include "tests/support/compressed_assets.h"
+#include "tests/support/engine_page.h"
 #include "tests/engine/probe_page.h"
 #include "tests/engine/recording_assets.h"
 #include "tests/engine/secret_files.h"
-#include "tests/engine/shell_child.h"
+#include "tests/support/shell_child.h"
 
 namespace quorvin::engine_test {
 namespace {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "context/build_app_context.h"
-#include "context/permissions/builtin_command_groups.h"
-#include "tests/engine/compressed_assets.h"
-#include "tests/engine/engine_page.h"
+#include "context/builtin_command_groups.h"
+#include "tests/support/compressed_assets.h"
+#include "tests/support/engine_page.h"
 #include "tests/engine/probe_page.h"
 #include "tests/engine/script_message_counter.h"
-#include "tests/engine/shell_child.h"
+#include "tests/support/shell_child.h"
 
 namespace quorvin::engine_test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/engine/compressed_assets.h"
+#include "tests/support/compressed_assets.h"
 
 namespace quorvin::engine_test {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "context/build_app_context.h"
-#include "tests/engine/engine_page.h"
-#include "tests/engine/main_loop_wait.h"
+#include "tests/support/engine_page.h"
+#include "tests/support/main_loop_wait.h"
 #include "tests/engine/script_message_counter.h"
-#include "tests/engine/shell_child.h"
+#include "tests/support/shell_child.h"
 
 namespace quorvin::engine_test {
 namespace {

@@ -19,7 +19,7 @@
 // blinking mark (paused at its first key frame once it has run for a while).
 
 #include "shell/gtk/engine_environment.h"
-#include "shell/gtk/prompt_drawing.h"
+#include "shell/gtk/frames_on_arrival.h"
 #include "shell/gtk/render_settings.h"
 
 #include <gtk/gtk.h>
@@ -257,7 +257,7 @@ int runHost(Options options) {
   gtk_window_set_title(GTK_WINDOW(host.window), "Quorvin");
   gtk_window_set_default_size(GTK_WINDOW(host.window), windowWidth, windowHeight);
   gtk_window_move(GTK_WINDOW(host.window), 0, 0);
-  if (host.options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::drawFramesPromptly(GTK_WINDOW(host.window));
+  if (host.options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::drawFramesOnArrival(GTK_WINDOW(host.window));
   g_autoptr(WebKitSettings) settings = settingsFor(host.options.rendering);
   g_autoptr(WebKitUserContentManager) content = steadyPageContent(host.options.stripes);
   host.view = WEBKIT_WEB_VIEW(

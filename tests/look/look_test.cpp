@@ -10,7 +10,7 @@
 
 #include "shell/gtk/render_settings.h"
 #include "tests/look/look_image.h"
-#include "tests/shell/support/process_run.h"
+#include "tests/support/process_run.h"
 
 namespace quorvin::tests {
 namespace {
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(LookScreens, ChosenRendering,
                                          LookCase{"results overlay", "results", false},
                                          LookCase{"game screen after the overlay", "again", false},
                                          LookCase{"panel over stripes", "selector", true}),
-                         [](const auto& info) { return std::string(info.param.screen) + (info.param.stripes ? "_stripes" : ""); });
+                         [](const auto& test) { return std::string(test.param.screen) + (test.param.stripes ? "_stripes" : ""); });
 
 // Inside the panel's padding only the backdrop shows; left of the panel the stripes themselves.
 Area insidePanel(const Places& places) {

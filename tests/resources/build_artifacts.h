@@ -10,7 +10,6 @@ inline constexpr const char* committedIconIco = QUORVIN_COMMITTED_ICON_ICO;
 inline constexpr const char* manifestSource = QUORVIN_MANIFEST;
 inline constexpr const char* resourceObject = QUORVIN_RESOURCE_OBJECT;
 inline constexpr const char* resourceImage = QUORVIN_RESOURCE_IMAGE;
-// Empty when the build found no MinGW-w64 objdump.
 inline constexpr const char* mingwObjdump = QUORVIN_MINGW_OBJDUMP;
 
 }  // namespace quorvin::tests::artifacts

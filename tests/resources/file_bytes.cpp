@@ -1,4 +1,4 @@
-#include "file_bytes.h"
+#include "tests/resources/file_bytes.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "build_artifacts.h"
-#include "byte_reader.h"
-#include "file_bytes.h"
+#include "tests/resources/build_artifacts.h"
+#include "tests/resources/byte_reader.h"
+#include "tests/resources/file_bytes.h"
 
 namespace quorvin::tests {
 namespace {

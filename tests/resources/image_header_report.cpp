@@ -1,4 +1,4 @@
-#include "image_header_report.h"
+#include "tests/resources/image_header_report.h"
 
 #include <sys/wait.h>
 

@@ -1,11 +1,11 @@
-#include "resource_directory_reader.h"
+#include "tests/resources/resource_directory_reader.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "byte_reader.h"
+#include "tests/resources/byte_reader.h"
 
 namespace quorvin::tests {
 

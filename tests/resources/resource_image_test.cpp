@@ -6,22 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "build_artifacts.h"
-#include "file_bytes.h"
-#include "image_header_report.h"
-#include "resource_directory_reader.h"
+#include "tests/resources/build_artifacts.h"
+#include "tests/resources/file_bytes.h"
+#include "tests/resources/image_header_report.h"
+#include "tests/resources/resource_directory_reader.h"
 
 namespace quorvin::tests {
 namespace {
 
 ImageHeaderReport imageReport() {
-  if (std::string_view(artifacts::mingwObjdump).empty())
-    throw std::runtime_error("x86_64-w64-mingw32-objdump was not found when the build was configured "
-                             "(Debian package mingw-w64)");
   if (!std::filesystem::exists(artifacts::resourceImage))
-    throw std::runtime_error(std::string(artifacts::resourceImage) +
-                             " was not linked: the build needs x86_64-w64-mingw32-windres and "
-                             "x86_64-w64-mingw32-g++-posix (Debian package mingw-w64)");
+    throw std::runtime_error(std::string(artifacts::resourceImage) + " was not linked");
   return readImageHeaderReport(artifacts::mingwObjdump, artifacts::resourceImage);
 }
 

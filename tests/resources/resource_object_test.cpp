@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "build_artifacts.h"
-#include "byte_reader.h"
-#include "file_bytes.h"
-#include "resource_directory_reader.h"
-#include "version_block_reader.h"
+#include "tests/resources/build_artifacts.h"
+#include "tests/resources/byte_reader.h"
+#include "tests/resources/file_bytes.h"
+#include "tests/resources/resource_directory_reader.h"
+#include "tests/resources/version_block_reader.h"
 
 namespace quorvin::tests {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "build_artifacts.h"
-#include "file_bytes.h"
-#include "resource_directory_reader.h"
-#include "version_block_reader.h"
+#include "tests/resources/build_artifacts.h"
+#include "tests/resources/file_bytes.h"
+#include "tests/resources/resource_directory_reader.h"
+#include "tests/resources/version_block_reader.h"
 
 namespace quorvin::tests {
 namespace {

@@ -1,9 +1,9 @@
-#include "version_block_reader.h"
+#include "tests/resources/version_block_reader.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "byte_reader.h"
+#include "tests/resources/byte_reader.h"
 
 namespace quorvin::tests {
 

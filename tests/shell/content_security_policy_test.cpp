@@ -1,4 +1,4 @@
-#include "shell/gtk/content_security_policy.h"
+#include "shell/serving/content_security_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ const std::vector<SourceHash> hashes = {
 TEST(ContentSecurityPolicy, WritesTheDirectivesWithThePageHashes) {
   struct Case {
     std::string name;
-    context::ContentSecurityPolicy policy;
-    context::AssetPolicyModificationOff modificationOff;
+    shell::ContentSecurityPolicy policy;
+    shell::AssetPolicyModificationOff modificationOff;
     std::string expected;
   };
   const Case cases[] = {

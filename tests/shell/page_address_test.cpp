@@ -1,4 +1,4 @@
-#include "shell/gtk/page_address.h"
+#include "shell/serving/page_address.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 namespace quorvin::shell::gtk {
 namespace {
 
-context::BuildSettings pagesFrom(std::optional<context::PageFiles> pageFiles) {
-  context::BuildSettings build;
-  build.developmentServerAddress = context::WebAddress::parse("http://localhost:1420");
+shell::BuildSettings pagesFrom(std::optional<shell::PageFiles> pageFiles) {
+  shell::BuildSettings build;
+  build.developmentServerAddress = shell::WebAddress::parse("http://localhost:1420");
   build.pageFiles = std::move(pageFiles);
   return build;
 }
 
-context::WindowSettings windowShowing(context::PageReference page) {
-  context::WindowSettings window;
+shell::WindowSettings windowShowing(shell::PageReference page) {
+  shell::WindowSettings window;
   window.page = std::move(page);
   return window;
 }
@@ -23,8 +23,8 @@ context::WindowSettings windowShowing(context::PageReference page) {
 TEST(PageAddress, TheFirstPageComesFromTheAssetsUnlessThePagesComeFromAnAddress) {
   struct Case {
     std::string name;
-    context::PageReference page;
-    std::optional<context::PageFiles> pageFiles;
+    shell::PageReference page;
+    std::optional<shell::PageFiles> pageFiles;
     std::string expected;
   };
   const Case cases[] = {
@@ -34,8 +34,8 @@ TEST(PageAddress, TheFirstPageComesFromTheAssetsUnlessThePagesComeFromAnAddress)
       {"a path in a subdirectory", std::filesystem::path("help/a page.html"), std::filesystem::path("../frontend"),
        "quorvin://localhost/help/a%20page.html"},
       {"pages from an address", std::filesystem::path("index.html"),
-       context::WebAddress::parse("http://localhost:5173/app/"), "http://localhost:5173/app/index.html"},
-      {"an outside page", context::WebAddress::parse("https://example.org/start"), std::filesystem::path("../frontend"),
+       shell::WebAddress::parse("http://localhost:5173/app/"), "http://localhost:5173/app/index.html"},
+      {"an outside page", shell::WebAddress::parse("https://example.org/start"), std::filesystem::path("../frontend"),
        "https://example.org/start"},
   };
   for (const auto& c : cases)
@@ -64,9 +64,9 @@ TEST(PageAddress, AWindowMayShowItsOwnPagesAndThoseOfThePageFilesAddress) {
   const auto own = windowShowing(std::filesystem::path("index.html"));
   EXPECT_EQ(allowedOrigins(own, pagesFrom(std::filesystem::path("../frontend"))),
             (std::vector<Origin>{{"quorvin", "localhost", -1}}));
-  EXPECT_EQ(allowedOrigins(own, pagesFrom(context::WebAddress::parse("http://localhost:5173/"))),
+  EXPECT_EQ(allowedOrigins(own, pagesFrom(shell::WebAddress::parse("http://localhost:5173/"))),
             (std::vector<Origin>{{"quorvin", "localhost", -1}, {"http", "localhost", 5173}}));
-  EXPECT_EQ(allowedOrigins(windowShowing(context::WebAddress::parse("https://example.org/start")),
+  EXPECT_EQ(allowedOrigins(windowShowing(shell::WebAddress::parse("https://example.org/start")),
                            pagesFrom(std::filesystem::path("../frontend"))),
             (std::vector<Origin>{{"quorvin", "localhost", -1}, {"https", "example.org", 443}}));
 }

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/shell/support/process_run.h"
+#include "tests/support/process_run.h"
 
 namespace quorvin::tests {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/gtk/served_asset.h"
+#include "shell/serving/served_asset.h"
 
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "context/asset_table.h"
-#include "tests/shell/support/text_assets.h"
+#include "tests/support/text_assets.h"
 
 namespace quorvin::shell::gtk {
 namespace {
@@ -51,7 +51,7 @@ TEST(ServedAsset, EveryPathIsAnsweredByTheAssetItsKeyNames) {
       {"/%2e%2e/%2e%2e/etc/passwd", "/index.html", "text/html"},
   };
   for (const auto& c : cases) {
-    const auto served = serveAsset(embedded(), context::SecuritySettings{}, "localhost", c.path);
+    const auto served = serveAsset(embedded(), shell::SecuritySettings{}, "localhost", c.path);
     EXPECT_EQ(served.status, 200u) << c.path;
     EXPECT_EQ(served.contentType, c.contentType) << c.path;
     EXPECT_EQ(text(served.body), embeddedText(c.servedKey)) << c.path;
@@ -60,14 +60,14 @@ TEST(ServedAsset, EveryPathIsAnsweredByTheAssetItsKeyNames) {
 
 TEST(ServedAsset, CarriesOnlyItsContentTypeWhenNothingElseIsConfigured) {
   for (const auto* path : {"/", "/style.css", "/texts.js", "/missing.png"}) {
-    const auto served = serveAsset(embedded(), context::SecuritySettings{}, "localhost", path);
+    const auto served = serveAsset(embedded(), shell::SecuritySettings{}, "localhost", path);
     EXPECT_EQ(served.headers, (Headers{{"Content-Type", served.contentType}})) << path;
   }
 }
 
 TEST(ServedAsset, AddsTheConfiguredExtraHeadersToEveryAsset) {
-  context::SecuritySettings security;
-  security.extraResponseHeaders = context::HeaderSet{{"X-Frame-Options", "DENY"}, {"Cross-Origin-Opener-Policy", "same-origin"}};
+  shell::SecuritySettings security;
+  security.extraResponseHeaders = shell::HeaderSet{{"X-Frame-Options", "DENY"}, {"Cross-Origin-Opener-Policy", "same-origin"}};
   for (const auto* path : {"/", "/style.css", "/missing.png"}) {
     const auto served = serveAsset(embedded(), security, "localhost", path);
     EXPECT_EQ(served.headers, (Headers{{"Content-Type", served.contentType},
@@ -78,8 +78,8 @@ TEST(ServedAsset, AddsTheConfiguredExtraHeadersToEveryAsset) {
 }
 
 TEST(ServedAsset, AddsAConfiguredPolicyWithThePageHashesToHtmlOnly) {
-  context::SecuritySettings security;
-  security.contentSecurityPolicy = context::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
+  shell::SecuritySettings security;
+  security.contentSecurityPolicy = shell::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
   const auto hashes = embedded().scriptHashes("/index.html");
   ASSERT_EQ(hashes.size(), 2u);
 
@@ -105,13 +105,13 @@ TEST(ServedAsset, AnswersWhatNoAssetCanServeWithNotFound) {
       {"", "/probe.html", "Nothing is served at /probe.html\n"},
   };
   for (const auto& c : cases) {
-    const auto served = serveAsset(withoutPage, context::SecuritySettings{}, c.host, c.path);
+    const auto served = serveAsset(withoutPage, shell::SecuritySettings{}, c.host, c.path);
     EXPECT_EQ(served.status, 404u) << c.host << c.path;
     EXPECT_EQ(served.contentType, "text/plain; charset=utf-8") << c.host << c.path;
     EXPECT_EQ(text(served.body), c.message);
     EXPECT_EQ(served.headers, (Headers{{"Content-Type", "text/plain; charset=utf-8"}})) << c.host << c.path;
   }
-  EXPECT_EQ(serveAsset(withoutPage, context::SecuritySettings{}, "LocalHost", "/probe.html").status, 200u);
+  EXPECT_EQ(serveAsset(withoutPage, shell::SecuritySettings{}, "LocalHost", "/probe.html").status, 200u);
 }
 
 TEST(ServedAsset, NeverReadsFromDisk) {
@@ -125,7 +125,7 @@ TEST(ServedAsset, NeverReadsFromDisk) {
   std::filesystem::current_path(root / "inner");
 
   for (const auto* path : {"/secret.txt", "/../secret.txt", "/%2e%2e/secret.txt", "/inner/style.css"}) {
-    const auto served = serveAsset(embedded(), context::SecuritySettings{}, "localhost", path);
+    const auto served = serveAsset(embedded(), shell::SecuritySettings{}, "localhost", path);
     EXPECT_EQ(text(served.body), embeddedText("/index.html")) << path;
   }
   std::filesystem::current_path(previous);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "context/asset_table.h"
-#include "tests/shell/support/probe_report.h"
-#include "tests/shell/support/process_run.h"
+#include "tests/support/probe_report.h"
+#include "tests/support/process_run.h"
 
 namespace quorvin::tests {
 namespace {

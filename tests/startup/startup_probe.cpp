@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "context/build_app_context.h"
-#include "shell/fatal_error.h"
-#include "shell/process_start.h"
+#include "shell/runtime/fatal_error.h"
+#include "shell/runtime/process_start.h"
 #include "src/lib.h"
 
 namespace {
 
 using quorvin::StartupSteps;
-using quorvin::context::AppContext;
+using quorvin::shell::AppContext;
 using quorvin::context::AssetTable;
 
 std::string_view mode;

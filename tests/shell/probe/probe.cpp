@@ -70,8 +70,8 @@ void onProgramDone(GObject* process, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-Probe::Probe(shell::Application& application, std::vector<Step> steps)
-    : application(application), view(application.webView("main")), steps_(std::move(steps)) {
+Probe::Probe(shell::Application& running, std::vector<Step> steps)
+    : application(running), view(shell::gtk::nativeWebView(running, "main")), steps_(std::move(steps)) {
   if (!view) {
     report.set("errors", "probe", "the application has no window \"main\"");
     std::fputs(report.text().c_str(), stdout);

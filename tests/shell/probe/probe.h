@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "shell/application.h"
-#include "tests/shell/support/probe_report.h"
+#include "shell/gtk/native_windows.h"
+#include "tests/support/probe_report.h"
 
 namespace quorvin::tests {
 

@@ -18,7 +18,7 @@
 #include "context/build_app_context.h"
 #include "shell/run.h"
 #include "tests/shell/probe/probe.h"
-#include "tests/shell/support/text_assets.h"
+#include "tests/support/text_assets.h"
 
 namespace quorvin::tests {
 namespace {
@@ -29,16 +29,16 @@ using Steps = std::vector<Probe::Step>;
 
 struct Scenario {
   // Changes the context that the program would build.
-  std::function<void(context::AppContext&)> configure;
+  std::function<void(shell::AppContext&)> configure;
   // Runs after the main window's first load; empty for scenarios that watch the hook itself.
   std::function<Steps(const std::string& windowTool)> steps;
   // Replaces the probe as the start-up hook.
   std::function<std::expected<void, shell::Error>(shell::Application&)> hook;
 };
 
-context::WindowSettings& mainWindow(context::AppContext& context) { return context.configuration.app.windows.front(); }
+shell::WindowSettings& mainWindow(shell::AppContext& context) { return context.configuration.app.windows.front(); }
 
-TextAssets& useTextAssets(context::AppContext& context, TextAssets::Texts texts) {
+TextAssets& useTextAssets(shell::AppContext& context, TextAssets::Texts texts) {
   auto assets = std::make_unique<TextAssets>(std::move(texts));
   auto& held = *assets;
   context.assets = std::move(assets);
@@ -139,7 +139,7 @@ Steps fileDropSteps(const std::string& windowTool) {
   return {
       pageChecks(dragRecorder),
       runProgram("drop", [windowTool](Probe& probe) -> std::vector<std::string> {
-        return {windowTool, "drop", windowId(probe.application.window("main")), "file:///tmp/quorvin-dropped.txt"};
+        return {windowTool, "drop", windowId(shell::gtk::nativeWindow(probe.application, "main")), "file:///tmp/quorvin-dropped.txt"};
       }),
       pause(1000),
       pageChecks(pageStillThere),
@@ -160,7 +160,7 @@ Steps zoomKeySteps(const std::string&) {
     return [words = std::move(words)](Probe& probe) {
       auto arguments = words;
       for (auto& word : arguments)
-        if (word == "WINDOW") word = windowId(probe.application.window("main"));
+        if (word == "WINDOW") word = windowId(shell::gtk::nativeWindow(probe.application, "main"));
       return arguments;
     };
   };
@@ -208,23 +208,23 @@ void noteWindow(ProbeReport& report, const std::string& group, GtkWindow* window
 Steps windowSettingsSteps(const std::string& windowTool) {
   const auto xprop = [](std::string property) {
     return [property = std::move(property)](Probe& probe) -> std::vector<std::string> {
-      return {"xprop", "-id", windowId(probe.application.window("main")), property};
+      return {"xprop", "-id", windowId(shell::gtk::nativeWindow(probe.application, "main")), property};
     };
   };
   return {
       nativeChecks([](Probe& probe) {
         auto& report = probe.report;
-        noteWindow(report, "window main", probe.application.window("main"));
-        noteWindow(report, "window second", probe.application.window("second"));
-        noteWindow(report, "window later", probe.application.window("later"));
-        GtkWindow* large = probe.application.window("large");
+        noteWindow(report, "window main", shell::gtk::nativeWindow(probe.application, "main"));
+        noteWindow(report, "window second", shell::gtk::nativeWindow(probe.application, "second"));
+        noteWindow(report, "window later", shell::gtk::nativeWindow(probe.application, "later"));
+        GtkWindow* large = shell::gtk::nativeWindow(probe.application, "large");
         int width = 0, height = 0;
         gtk_window_get_default_size(large, &width, &height);
         report.set("window large", "default size", std::to_string(width) + " x " + std::to_string(height));
         report.set("window large", "visual depth",
                    std::to_string(gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(large)))));
         GdkRGBA clear;
-        webkit_web_view_get_background_color(probe.application.webView("large"), &clear);
+        webkit_web_view_get_background_color(shell::gtk::nativeWebView(probe.application, "large"), &clear);
         report.set("window large", "page background alpha", std::to_string(clear.alpha));
         auto* settings = webkit_web_view_get_settings(probe.view);
         report.set("web view", "developer extras", webkit_settings_get_enable_developer_extras(settings) ? "on" : "off");
@@ -243,11 +243,11 @@ Steps windowSettingsSteps(const std::string& windowTool) {
       runProgram("hints", xprop("WM_NORMAL_HINTS")),
       // Not closable: the window manager's close request is refused.
       runProgram("close", [windowTool](Probe& probe) -> std::vector<std::string> {
-        return {windowTool, "close", windowId(probe.application.window("main"))};
+        return {windowTool, "close", windowId(shell::gtk::nativeWindow(probe.application, "main"))};
       }),
       pause(700),
       nativeChecks([](Probe& probe) {
-        probe.report.set("after close", "main exists", probe.application.window("main") ? "yes" : "no");
+        probe.report.set("after close", "main exists", shell::gtk::nativeWindow(probe.application, "main") ? "yes" : "no");
       }),
       printReport(),
       exitWith(0),
@@ -269,22 +269,22 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
         .hook = {}}},
       {"extra-headers",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               context.configuration.app.security.extraResponseHeaders =
-                  context::HeaderSet{{"Cross-Origin-Opener-Policy", "same-origin"}, {"X-Quorvin-Probe", "on"}};
+                  shell::HeaderSet{{"Cross-Origin-Opener-Policy", "same-origin"}, {"X-Quorvin-Probe", "on"}};
             },
         .steps = [](const std::string&) -> Steps { return {pageChecks(headerPageChecks), printReport(), exitWith(0)}; },
         .hook = {}}},
       {"policy",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               context.configuration.app.security.contentSecurityPolicy =
-                  context::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
+                  shell::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
             },
         .steps = [](const std::string&) -> Steps { return {pageChecks(headerPageChecks), printReport(), exitWith(0)}; },
         .hook = {}}},
       {"frozen-prototype",
-       {.configure = [](context::AppContext& context) { context.configuration.app.security.freezePrototype = true; },
+       {.configure = [](shell::AppContext& context) { context.configuration.app.security.freezePrototype = true; },
         .steps = [](const std::string&) -> Steps {
           return {pageChecks(R"js(note("page", "prototypeFrozen", Object.isFrozen(Object.prototype));
                                   note("page", "languageButtons", document.getElementById("langButtons")?.children.length);)js"),
@@ -293,7 +293,7 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
         .hook = {}}},
       {"scripts-enabled",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               useTextAssets(context, {{"/index.html", "<title>static</title><script>document.title = 'scripted'</script>"}});
             },
         .steps = [](const std::string&) -> Steps {
@@ -304,7 +304,7 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
         .hook = {}}},
       {"scripts-disabled",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               useTextAssets(context, {{"/index.html", "<title>static</title><script>document.title = 'scripted'</script>"}});
               mainWindow(context).scriptsDisabled = true;
             },
@@ -316,7 +316,7 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
         .hook = {}}},
       {"not-found",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               useTextAssets(context, {{"/probe.html", "<title>probe</title>"}});
               mainWindow(context).page = std::filesystem::path("probe.html");
             },
@@ -332,17 +332,17 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
         .hook = {}}},
       {"file-drop", {.configure = {}, .steps = fileDropSteps, .hook = {}}},
       {"file-drop-off",
-       {.configure = [](context::AppContext& context) { mainWindow(context).dragDropHandling = false; },
+       {.configure = [](shell::AppContext& context) { mainWindow(context).dragDropHandling = false; },
         .steps = fileDropSteps,
         .hook = {}}},
       {"zoom-keys-off", {.configure = {}, .steps = zoomKeySteps, .hook = {}}},
       {"zoom-keys-on",
-       {.configure = [](context::AppContext& context) { mainWindow(context).zoomHotKeys = true; },
+       {.configure = [](shell::AppContext& context) { mainWindow(context).zoomHotKeys = true; },
         .steps = zoomKeySteps,
         .hook = {}}},
       {"window-settings",
        {.configure =
-            [](context::AppContext& context) {
+            [](shell::AppContext& context) {
               auto& main = mainWindow(context);
               main.title = "Probe title";
               main.left = 40;
@@ -354,25 +354,25 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
               main.closable = false;
               main.userAgent = "QuorvinProbe/1.0";
               main.developerTools = true;
-              main.backgroundColour = context::Colour{10, 20, 30, 255};
-              main.theme = context::Theme::dark;
+              main.backgroundColour = shell::Colour{10, 20, 30, 255};
+              main.theme = shell::Theme::dark;
               main.windowClassName = "quorvin-probe";
-              context::WindowSettings second;
+              shell::WindowSettings second;
               second.label = "second";
               second.title = "Second";
               second.parentWindow = "main";
               second.visible = false;
               second.focusable = false;
               second.resizable = false;
-              context::WindowSettings large;
+              shell::WindowSettings large;
               large.label = "large";
               large.width = 5000;
               large.height = 3000;
-              large.overflowPrevention = context::OverflowMargin{80, 60};
+              large.overflowPrevention = shell::OverflowMargin{80, 60};
               large.transparent = true;
               large.visible = false;
               context.configuration.app.windows.push_back(std::move(large));
-              context::WindowSettings later;
+              shell::WindowSettings later;
               later.label = "later";
               later.createAtStartup = false;
               context.configuration.app.windows.push_back(std::move(second));
@@ -384,7 +384,7 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
        {.configure = {},
         .steps = [](const std::string& windowTool) -> Steps {
           return {printReport(), runProgram("close", [windowTool](Probe& probe) -> std::vector<std::string> {
-                    return {windowTool, "close", windowId(probe.application.window("main"))};
+                    return {windowTool, "close", windowId(shell::gtk::nativeWindow(probe.application, "main"))};
                   })};
         },
         .hook = {}}},
@@ -399,14 +399,14 @@ const std::map<std::string, Scenario, std::less<>>& scenarios() {
        {.configure = {},
         .steps = {},
         .hook = [](shell::Application& application) -> std::expected<void, shell::Error> {
-          std::printf("[hook]\nmain window=%s\n", application.window("main") ? "yes" : "no");
+          std::printf("[hook]\nmain window=%s\n", application.hasWindow("main") ? "yes" : "no");
           return std::unexpected(shell::Error{"the probe's hook failed"});
         }}},
       {"no-display", {.configure = {}, .steps = {}, .hook = {}}},
       {"isolated-pages",
        {.configure =
-            [](context::AppContext& context) {
-              context.configuration.app.security.pageIsolation = context::IsolatedPages{"isolation"};
+            [](shell::AppContext& context) {
+              context.configuration.app.security.pageIsolation = shell::IsolatedPages{"isolation"};
             },
         .steps = {},
         .hook = {}}},
@@ -420,7 +420,7 @@ std::expected<void, shell::Error> noteStartupOrder(const TextAssets& assets, she
   ++hookCalls;
   std::printf("[startup]\nhook calls=%d\nmain window at hook=%s\nstartup notifications at hook=%d\n"
               "main window at startup notification=%s\nhook on main thread=%s\n",
-              hookCalls, application.window("main") ? "yes" : "no", assets.startupNotifications,
+              hookCalls, application.hasWindow("main") ? "yes" : "no", assets.startupNotifications,
               assets.mainWindowAtStartup ? "yes" : "no", getpid() == syscall(SYS_gettid) ? "yes" : "no");
   std::fflush(stdout);
   application.exit(0);

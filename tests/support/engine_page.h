@@ -1,0 +1,54 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "shell/application.h"
+#include "shell/gtk/native_windows.h"
+#include "tests/support/page_value.h"
+
+namespace quorvin::engine_test {
+
+using namespace std::chrono_literals;
+
+// The page in one of the shell's windows, driven from the start-up hook: scripts run in the
+// page, and real input reaches it through the X server (xdotool), as a user's would.
+class EnginePage {
+ public:
+  EnginePage(shell::Application& application, std::string_view windowLabel);
+  ~EnginePage();
+  EnginePage(const EnginePage&) = delete;
+  EnginePage& operator=(const EnginePage&) = delete;
+
+  WebKitWebView* view() const noexcept { return view_; }
+
+  // Waits until the first load has finished and the page has painted a frame.
+  void waitForLoad();
+
+  // Runs `body` as an async function in the page and gives what it returns. `arguments` (an
+  // a{sv} variant, floating or not) become the function's named parameters. Throws
+  // std::runtime_error when the script throws or does not settle within `timeout`.
+  PageValue run(std::string_view body, GVariant* arguments = nullptr, std::chrono::milliseconds timeout = 20s);
+  // Polls `condition` (an expression) until it is true.
+  void waitUntil(std::string_view condition, std::chrono::milliseconds timeout = 10s);
+
+  // Gives the window the keyboard focus (there is no window manager to do it).
+  void focusWindow();
+  // A real click in the middle of the element that `selector` finds.
+  void click(std::string_view selector);
+  // Real key presses for each character of `text` (UTF-8), into whatever has the focus.
+  void type(std::string_view text);
+
+ private:
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer page);
+
+  GtkWindow* window_;
+  WebKitWebView* view_;
+  bool loadFinished_ = false;
+  gulong loadHandler_ = 0;
+};
+
+}  // namespace quorvin::engine_test
