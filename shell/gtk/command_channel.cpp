@@ -7,6 +7,7 @@
 #include "shell/access/command_answer.h"
 #include "shell/access/command_gate.h"
 #include "shell/gtk/command_message.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/gobject_owner.h"
 #include "shell/access/page_origin.h"
 
@@ -100,11 +101,7 @@ void installCommandChannel(WebKitWebView* view, const AccessAuthority& authority
       manager, signal.c_str(), G_CALLBACK(onCommandMessage), state.release(),
       [](gpointer data, GClosure*) { delete static_cast<ChannelState*>(data); }, G_CONNECT_DEFAULT);
 
-  const std::string script = bridgeScript();
-  WebKitUserScript* bridge = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, bridge);
-  webkit_user_script_unref(bridge);
+  addScriptAtDocumentStart(manager, bridgeScript().c_str(), ScriptFrames::topOnly);
 }
 
 }  // namespace quorvin::shell::gtk

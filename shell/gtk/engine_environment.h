@@ -20,8 +20,8 @@ struct EnvironmentVariable {
 // Reads a variable of the current environment; null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
 
-// The variables the shell sets for GTK and the engine's processes (the figures behind them are in
-// the source). A variable the user set is left as it is.
+// The variables the shell sets for GTK and the engine's processes (bench/PERFORMANCE.md). A
+// variable the user set is left as it is.
 std::vector<EnvironmentVariable> chooseEngineEnvironment(Graphics graphics, const EnvironmentLookup& lookup);
 
 // Sets the chosen variables. Call it once, before GTK opens the display and before any other

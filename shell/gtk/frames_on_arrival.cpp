@@ -5,17 +5,10 @@
 namespace quorvin::shell::gtk {
 namespace {
 
-// The engine's web view asks for a redraw of itself for every frame it receives, and GTK 3 draws
-// it on the next tick of the window's frame clock. On X11 without a frame-pacing window manager
-// that clock is a 60 Hz timer of its own, unrelated both to the display and to the engine's frames,
-// so a frame waits up to a whole tick for it; the engine, in turn, starts its next frame only once
-// this one is drawn. Measured on 8 cores with no GPU (Xvfb, llvmpipe), key press to changed pixels:
-// median 43-46 ms with the clock, 36-40 ms drawing at once; a frame arrived 8 ms on average
-// before the clock drew it. The engine sends at most one frame per display refresh, so drawing at
-// once draws no more often.
-//
-// gdk_window_process_updates is how GTK 3 draws outside its clock: deprecated for widgets that
-// should let the clock pace them, which is the point here. It leaves frozen windows alone.
+// GTK 3 draws a web view's new frame on the next tick of the window's frame clock. On X11 without a
+// frame-pacing window manager that clock is a free-running 60 Hz timer, so each frame waits for it,
+// and the engine starts its next frame only once this one is drawn. Figures: bench/PERFORMANCE.md.
+// gdk_window_process_updates is how GTK 3 draws outside its clock; it leaves frozen windows alone.
 
 // Looked up once: the handler runs for every invalidation, several times a frame.
 GQuark drawPendingQuark() {

@@ -7,6 +7,11 @@
 
 namespace quorvin::shell::gtk {
 
+enum class ScriptFrames { topOnly, all };
+
+// Runs `source` at the start of every document of the frames named, before the page's own scripts.
+void addScriptAtDocumentStart(WebKitUserContentManager* manager, const char* source, ScriptFrames frames);
+
 // Freezes Object.prototype in every frame before the page's first script runs, so that no
 // script can add to or change what every object inherits.
 void addPrototypeFreeze(WebKitUserContentManager* manager);

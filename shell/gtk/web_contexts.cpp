@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
 namespace quorvin::shell::gtk {
 namespace {
@@ -19,10 +18,6 @@ std::string hexText(const std::array<std::uint8_t, 16>& bytes) {
 
 // The application's downloads would be files of its own; it writes none.
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }
-
-struct ProxySettingsFree {
-  void operator()(WebKitNetworkProxySettings* settings) const noexcept { webkit_network_proxy_settings_free(settings); }
-};
 
 }  // namespace
 
@@ -55,10 +50,8 @@ GObjectOwner<WebKitWebContext> WebContexts::makeContext(const Storage& storage) 
                                                           "base-cache-directory", storage.cacheDirectory.c_str(),
                                                           nullptr));
   if (storage.proxy) {
-    const std::unique_ptr<WebKitNetworkProxySettings, ProxySettingsFree> proxy(
-        webkit_network_proxy_settings_new(storage.proxy->c_str(), nullptr));
-    webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
-                                                           proxy.get());
+    g_autoptr(WebKitNetworkProxySettings) proxy = webkit_network_proxy_settings_new(storage.proxy->c_str(), nullptr);
+    webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
   }
 
   auto context = GObjectOwner<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
