@@ -18,7 +18,7 @@
 #include "tests/engine/secret_files.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 std::string sha256(std::string_view bytes) {
@@ -190,4 +190,4 @@ TEST(EngineRequests, HostilePathsServeOnlyTheTablesFiles) {
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -16,7 +16,7 @@
 #include "tests/engine/script_message_counter.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 const std::string post = "window.webkit.messageHandlers.quorvinCommand.postMessage";
@@ -239,4 +239,4 @@ TEST(EngineMessages, MalformedAndOversizedMessagesAreAnswered) {
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

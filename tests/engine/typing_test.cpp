@@ -16,7 +16,7 @@
 #include "tests/engine/script_message_counter.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 constexpr int roundsPerTest = 3;
@@ -242,4 +242,4 @@ TEST(EngineTyping, GermanWithOneAccentTypedPlain) {
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -10,7 +10,7 @@
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/program_run.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 std::string windowId(GtkWindow* window) {
@@ -118,4 +118,4 @@ void EnginePage::type(std::string_view text) {
   }
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

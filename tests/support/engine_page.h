@@ -10,7 +10,7 @@
 #include "shell/gtk/native_windows.h"
 #include "tests/support/page_value.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 using namespace std::chrono_literals;
 
@@ -51,4 +51,4 @@ class EnginePage {
   gulong loadHandler_ = 0;
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 // Wakes the blocking iteration so that a deadline is noticed even when nothing else happens.
@@ -39,4 +39,4 @@ void iterateFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, TRUE);
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

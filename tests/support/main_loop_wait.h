@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // Runs the default main context until `done` holds, from inside the shell's start-up hook, so
 // that a test reads as a list of steps while WebKit and GTK keep working. Throws
@@ -14,4 +14,4 @@ void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds t
 // Lets the main context run for a while.
 void iterateFor(std::chrono::milliseconds duration);
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

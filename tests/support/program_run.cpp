@@ -9,7 +9,7 @@
 #include "shell/gobject_owner.h"
 #include "tests/support/main_loop_wait.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 void runProgram(const std::vector<std::string>& command) {
   std::vector<const char*> arguments;
@@ -48,4 +48,4 @@ void runProgram(const std::vector<std::string>& command) {
     throw std::runtime_error(command.front() + " failed: " + outcome.standardError);
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -12,7 +12,7 @@
 #include "shell/builder.h"
 #include "shell/run.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 [[noreturn]] void runChild(const std::function<shell::AppContext()>& makeContext,
@@ -69,4 +69,4 @@ std::string runShellInChild(const std::function<shell::AppContext()>& makeContex
   return describeEnd(status);
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -7,7 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/application.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // Runs the shell in a child process of its own, as the program runs it: `makeContext` builds the
 // context in the child, `shell::run` takes it over, and `test` runs as the start-up hook, on the
@@ -19,4 +19,4 @@ std::string runShellInChild(const std::function<shell::AppContext()>& makeContex
                             const std::function<void(shell::Application&)>& test,
                             std::chrono::seconds timeout);
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests
