@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "tests/support/main_loop_wait.h"
-#include "tests/support/program_run.h"
+#include "tests/support/process_run.h"
 
 namespace quorvin::tests {
 namespace {
@@ -80,7 +80,7 @@ void EnginePage::waitUntil(std::string_view condition, std::chrono::milliseconds
   }
 }
 
-void EnginePage::focusWindow() { runProgram({QUORVIN_XDOTOOL, "windowfocus", "--sync", windowId(window_)}); }
+void EnginePage::focusWindow() { runToSuccess({QUORVIN_XDOTOOL, "windowfocus", "--sync", windowId(window_)}); }
 
 void EnginePage::click(std::string_view selector) {
   g_autoptr(GVariantDict) arguments = g_variant_dict_new(nullptr);
@@ -98,7 +98,7 @@ void EnginePage::click(std::string_view selector) {
   gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(window_)), &originX, &originY);
   const long x = originX + viewX + std::lround(box["x"].number());
   const long y = originY + viewY + std::lround(box["y"].number());
-  runProgram({QUORVIN_XDOTOOL, "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  runToSuccess({QUORVIN_XDOTOOL, "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 void EnginePage::type(std::string_view text) {
@@ -113,7 +113,8 @@ void EnginePage::type(std::string_view text) {
       while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
     else
       while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    runProgram({QUORVIN_XDOTOOL, "type", "--delay", plain ? "30" : "250", "--", std::string(text.substr(start, end - start))});
+    runToSuccess(
+        {QUORVIN_XDOTOOL, "type", "--delay", plain ? "30" : "250", "--", std::string(text.substr(start, end - start))});
     start = end;
   }
 }

@@ -22,15 +22,20 @@ class WakeUpTimer {
 
 }  // namespace
 
-void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout, std::string_view what) {
+bool iterateUntilOrTimeout(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const WakeUpTimer wakeUp;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("timed out after " + std::to_string(timeout.count()) + " ms waiting for " +
-                               std::string(what));
+    if (std::chrono::steady_clock::now() > deadline) return false;
     g_main_context_iteration(nullptr, TRUE);
   }
+  return true;
+}
+
+void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout, std::string_view what) {
+  if (!iterateUntilOrTimeout(done, timeout))
+    throw std::runtime_error("timed out after " + std::to_string(timeout.count()) + " ms waiting for " +
+                             std::string(what));
 }
 
 void iterateFor(std::chrono::milliseconds duration) {
