@@ -8,6 +8,7 @@
 
 #include "shell/application.h"
 #include "shell/gtk/native_windows.h"
+#include "tests/support/page_script.h"
 #include "tests/support/page_value.h"
 
 namespace quorvin::tests {
@@ -19,7 +20,6 @@ using namespace std::chrono_literals;
 class EnginePage {
  public:
   EnginePage(shell::Application& application, std::string_view windowLabel);
-  ~EnginePage();
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;
 
@@ -28,10 +28,10 @@ class EnginePage {
   // Waits until the first load has finished and the page has painted a frame.
   void waitForLoad();
 
-  // Runs `body` as an async function in the page and gives what it returns. `arguments` (an
-  // a{sv} variant, floating or not) become the function's named parameters. Throws
-  // std::runtime_error when the script throws or does not settle within `timeout`.
-  PageValue run(std::string_view body, GVariant* arguments = nullptr, std::chrono::milliseconds timeout = 20s);
+  // Runs a script in the page, as runPageScript does.
+  PageValue run(std::string_view body, GVariant* arguments = nullptr, std::chrono::milliseconds timeout = 20s) {
+    return runPageScript(view_, body, arguments, timeout);
+  }
   // Polls `condition` (an expression) until it is true.
   void waitUntil(std::string_view condition, std::chrono::milliseconds timeout = 10s);
 
@@ -43,12 +43,9 @@ class EnginePage {
   void type(std::string_view text);
 
  private:
-  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer page);
-
   GtkWindow* window_;
   WebKitWebView* view_;
-  bool loadFinished_ = false;
-  gulong loadHandler_ = 0;
+  PageLoadWatch load_;
 };
 
 }  // namespace quorvin::tests
