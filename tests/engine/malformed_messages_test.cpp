@@ -233,9 +233,9 @@ void sendMalformedMessages(shell::Application& application) {
 
 TEST(EngineMessages, MalformedAndOversizedMessagesAreAnswered) {
   const CompressedAssets table(probePageFiles());
-  const auto end = runShellInChild([&] { return context::buildAppContext(table.table()); }, &sendMalformedMessages,
-                                   std::chrono::seconds(150));
-  EXPECT_EQ(end, "exit code 0");
+  const auto end = runTestInShell([&] { return context::buildAppContext(table.table()); }, &sendMalformedMessages,
+                                  std::chrono::seconds(150));
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
 }  // namespace

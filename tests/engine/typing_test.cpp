@@ -229,10 +229,10 @@ void takeTypingTest(shell::Application& application, const Language& language) {
 }
 
 void expectTypingTestPasses(const Language& language) {
-  const auto end = runShellInChild([] { return context::buildAppContext(context::AssetTable::embedded()); },
-                                   [&](shell::Application& application) { takeTypingTest(application, language); },
-                                   std::chrono::seconds(150));
-  EXPECT_EQ(end, "exit code 0");
+  const auto end = runTestInShell([] { return context::buildAppContext(context::AssetTable::embedded()); },
+                                  [&](shell::Application& application) { takeTypingTest(application, language); },
+                                  std::chrono::seconds(150));
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
 TEST(EngineTyping, EnglishWithOneWrongLetter) { expectTypingTestPasses({"en", "English", Mistake::wrongLetterEarly}); }
