@@ -12,10 +12,6 @@
 namespace quorvin::tests {
 namespace {
 
-std::string windowId(GtkWindow* window) {
-  return std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window))));
-}
-
 template <class Native>
 Native* found(Native* native, std::string_view windowLabel) {
   if (!native) throw std::runtime_error("the shell has no window \"" + std::string(windowLabel) + "\"");
@@ -28,6 +24,10 @@ EnginePage::EnginePage(shell::Application& application, std::string_view windowL
     : window_(found(shell::gtk::nativeWindow(application, windowLabel), windowLabel)),
       view_(found(shell::gtk::nativeWebView(application, windowLabel), windowLabel)),
       load_(view_) {}
+
+std::string EnginePage::xWindowId() const {
+  return std::to_string(gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(window_))));
+}
 
 void EnginePage::waitForLoad() {
   load_.waitForFinish(30s);
@@ -44,7 +44,7 @@ void EnginePage::waitUntil(std::string_view condition, std::chrono::milliseconds
   }
 }
 
-void EnginePage::focusWindow() { runToSuccess({QUORVIN_XDOTOOL, "windowfocus", "--sync", windowId(window_)}); }
+void EnginePage::focusWindow() { runToSuccess({QUORVIN_XDOTOOL, "windowfocus", "--sync", xWindowId()}); }
 
 void EnginePage::click(std::string_view selector) {
   g_autoptr(GVariantDict) arguments = g_variant_dict_new(nullptr);

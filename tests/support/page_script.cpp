@@ -51,7 +51,10 @@ PageLoadWatch::PageLoadWatch(WebKitWebView* view)
     : view_(shell::GObjectOwner<WebKitWebView>::addReference(view)),
       handler_(g_signal_connect(view, "load-changed", G_CALLBACK(&PageLoadWatch::onLoadChanged), this)) {}
 
-PageLoadWatch::~PageLoadWatch() { g_signal_handler_disconnect(view_.get(), handler_); }
+// Destroying a view drops its handlers.
+PageLoadWatch::~PageLoadWatch() {
+  if (g_signal_handler_is_connected(view_.get(), handler_)) g_signal_handler_disconnect(view_.get(), handler_);
+}
 
 void PageLoadWatch::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer watch) {
   if (event == WEBKIT_LOAD_FINISHED) static_cast<PageLoadWatch*>(watch)->finished_ = true;

@@ -60,12 +60,15 @@ GSubprocess* spawn(const ProcessRequest& request) {
 
 }  // namespace
 
-std::string ProcessOutcome::describe() const {
-  std::string end = exitCode            ? "exit code " + std::to_string(*exitCode)
+std::string ProcessOutcome::end() const {
+  std::string how = exitCode            ? "exit code " + std::to_string(*exitCode)
                     : terminatingSignal ? std::string("killed by signal ") + strsignal(*terminatingSignal)
                                         : std::string("no end seen");
-  if (timedOut) end += " (timed out)";
-  return end + "\n--- stdout\n" + standardOutput + "--- stderr\n" + standardError;
+  return timedOut ? how + " (timed out)" : how;
+}
+
+std::string ProcessOutcome::describe() const {
+  return end() + "\n--- stdout\n" + standardOutput + "--- stderr\n" + standardError;
 }
 
 ProcessOutcome runProcess(const ProcessRequest& request) {

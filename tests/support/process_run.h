@@ -5,11 +5,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvin::tests {
 
 struct ProcessRequest {
+  ProcessRequest() = default;
+  explicit ProcessRequest(std::vector<std::string> programAndArguments) : arguments(std::move(programAndArguments)) {}
+
   std::vector<std::string> arguments;
   // Variables to set (a value) or to remove (no value) in the inherited environment.
   std::map<std::string, std::optional<std::string>> environment;
@@ -26,6 +30,8 @@ struct ProcessOutcome {
   std::string standardOutput;
   std::string standardError;
 
+  // How it ended, e.g. "exit code 1" or "killed by signal Killed (timed out)".
+  std::string end() const;
   // How it ended and what it wrote, for a failure message.
   std::string describe() const;
 };

@@ -126,8 +126,8 @@ void takeReport(ShellChildEnd& end, std::string_view report) {
 }  // namespace
 
 std::string ShellChildEnd::describe() const {
-  return (runReturned ? "shell::run returned: " + *runReturned + "\n" : std::string("shell::run did not return\n")) +
-         ProcessOutcome::describe();
+  return "the shell's process ended with " + end() + "; shell::run " +
+         (runReturned ? "returned: " + *runReturned : std::string("did not return"));
 }
 
 ShellChildEnd runShellInChild(const ShellChildRequest& request) {

@@ -31,6 +31,8 @@ struct ShellChildEnd : ProcessOutcome {
   // "success" or the error's description.
   std::optional<std::string> runReturned;
 
+  // How the child ended and what shell::run returned, for a failure message; what the child
+  // wrote has been passed on already.
   std::string describe() const;
 };
 
