@@ -23,7 +23,6 @@ class EnginePage {
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;
 
-  GtkWindow* window() const noexcept { return window_; }
   WebKitWebView* view() const noexcept { return view_; }
   // The X window's id in decimal, for the programs that act on it.
   std::string xWindowId() const;
