@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,9 +80,12 @@ class RunningProgram {
 // One line of xwininfo's report, such as "Width" or "Map State".
 std::string windowInfo(const std::string& window, const std::string& field) {
   const auto report = run({"xwininfo", "-id", window});
-  const std::regex line("\\n\\s*" + field + ":\\s*([^\\n]*)");
-  std::smatch match;
-  return std::regex_search(report, match, line) ? match[1].str() : "<no " + field + ">";
+  g_autoptr(GRegex) line = g_regex_new(("\\n\\s*" + field + ":\\s*([^\\n]*)").c_str(), G_REGEX_DEFAULT,
+                                       G_REGEX_MATCH_DEFAULT, nullptr);
+  g_autoptr(GMatchInfo) match = nullptr;
+  if (!line || !g_regex_match(line, report.c_str(), G_REGEX_MATCH_DEFAULT, &match)) return "<no " + field + ">";
+  g_autofree char* value = g_match_info_fetch(match, 1);
+  return value;
 }
 
 std::string sizeOf(const std::string& window) { return windowInfo(window, "Width") + " x " + windowInfo(window, "Height"); }

@@ -1,9 +1,9 @@
 // Each start-up failure, seen from outside a real process: its standard error and how it ended.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <regex>
 #include <string>
 
 #include "tests/support/process_run.h"
@@ -17,6 +17,12 @@ ProcessOutcome runProbe(const char* mode) {
   return runProcess(request);
 }
 
+// Whether the whole of `text` matches `pattern`.
+bool matchesWhole(const std::string& text, const std::string& pattern) {
+  return g_regex_match_simple(("\\A(?:" + pattern + ")\\z").c_str(), text.c_str(), G_REGEX_DEFAULT,
+                              G_REGEX_MATCH_DEFAULT);
+}
+
 int exitCode(const ProcessOutcome& outcome) {
   EXPECT_TRUE(outcome.exitCode) << "ended by a signal: " << outcome.standardError;
   return outcome.exitCode.value_or(-1);
@@ -25,31 +31,31 @@ int exitCode(const ProcessOutcome& outcome) {
 TEST(StartupFailure, AWorkerThatCannotBeCreatedEndsWith101AndTheSystemError) {
   const auto outcome = runProbe("spawn-failure");
   EXPECT_EQ(exitCode(outcome), 101);
-  EXPECT_TRUE(std::regex_match(outcome.standardError,
-                               std::regex("thread 'main' failed at src/lib\\.cpp:[0-9]+:\n"
-                                          "unable to create thread with 8MiB stack: "
-                                          "Resource temporarily unavailable \\(os error 11\\)\n")))
+  EXPECT_TRUE(matchesWhole(outcome.standardError,
+                           "thread 'main' failed at src/lib\\.cpp:[0-9]+:\n"
+                           "unable to create thread with 8MiB stack: "
+                           "Resource temporarily unavailable \\(os error 11\\)\n"))
       << outcome.standardError;
 }
 
 TEST(StartupFailure, AFailedConstructionReportsTheWorkerThenTheFixedLine) {
   const auto outcome = runProbe("construction-failure");
   EXPECT_EQ(exitCode(outcome), 101);
-  EXPECT_TRUE(std::regex_match(outcome.standardError,
-                               std::regex("thread 'generated application context construction' failed at "
-                                          "tests/startup/startup_probe\\.cpp:[0-9]+:\n"
-                                          "the catalogue cannot be built\n"
-                                          "the generated application context failed during its creation\n")))
+  EXPECT_TRUE(matchesWhole(outcome.standardError,
+                           "thread 'generated application context construction' failed at "
+                           "tests/startup/startup_probe\\.cpp:[0-9]+:\n"
+                           "the catalogue cannot be built\n"
+                           "the generated application context failed during its creation\n"))
       << outcome.standardError;
 }
 
 TEST(StartupFailure, AShellRunErrorEndsWith101AndItsDescription) {
   const auto outcome = runProbe("shell-failure");
   EXPECT_EQ(exitCode(outcome), 101);
-  EXPECT_TRUE(std::regex_match(outcome.standardError,
-                               std::regex("thread 'main' failed at src/lib\\.cpp:[0-9]+:\n"
-                                          "an error occurred while running the application: "
-                                          "the display went away\n")))
+  EXPECT_TRUE(matchesWhole(outcome.standardError,
+                           "thread 'main' failed at src/lib\\.cpp:[0-9]+:\n"
+                           "an error occurred while running the application: "
+                           "the display went away\n"))
       << outcome.standardError;
 }
 
