@@ -48,8 +48,15 @@ class CommandChannelPage : public ::testing::Test {
     ASSERT_STREQ(webkit_web_view_get_uri(window_->view()), uri);
   }
 
-  // Runs an async function body in the page and gives its result as text.
-  std::string run(const std::string& body) { return tests::runPageScript(window_->view(), body, nullptr, 20s).text(); }
+  // Runs an async function body in the page and gives its result as text; a failure is a text too,
+  // so that a table of cases goes on to the next one.
+  std::string run(const std::string& body) {
+    try {
+      return tests::runPageScript(window_->view(), body, nullptr, 20s).text();
+    } catch (const std::exception& failure) {
+      return std::string("script failed: ") + failure.what();
+    }
+  }
 
   // The message the page's call settled with: "resolved" or the rejection's message.
   std::string settle(const std::string& call) {
