@@ -5,19 +5,18 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "context/permission_catalogue.h"
 #include "shell/gobject_owner.h"
+#include "tests/support/page_script.h"
+#include "tests/support/web_view_window.h"
 
 namespace quorvin::shell::gtk {
 namespace {
 
-struct WidgetDestroy {
-  void operator()(GtkWidget* widget) const noexcept { gtk_widget_destroy(widget); }
-};
+using namespace std::chrono_literals;
 
 // The page records, while it is parsed, whether the bridge was already there.
 constexpr std::string_view testPage =
@@ -38,51 +37,25 @@ class CommandChannelPage : public ::testing::Test {
     context_ = GObjectOwner<WebKitWebContext>::adopt(webkit_web_context_new());
     for (const char* scheme : {"quorvin", "elsewhere"})
       webkit_web_context_register_uri_scheme(context_.get(), scheme, serveTestPage, nullptr, nullptr);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), nullptr));
-    window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(view_));
-    gtk_window_set_default_size(GTK_WINDOW(window_.get()), 400, 300);
-    installCommandChannel(view_, authority_, CommandSource{"main", "main"});
-    gtk_widget_show_all(window_.get());
+    window_.emplace(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), nullptr)), 400,
+                    300);
+    installCommandChannel(window_->view(), authority_, CommandSource{"main", "main"});
+    window_->show();
   }
 
   void load(const char* uri) {
-    const gulong handler =
-        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer loop) {
-                           if (event == WEBKIT_LOAD_FINISHED) g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                         }),
-                         loop_.get());
-    webkit_web_view_load_uri(view_, uri);
-    runLoop();
-    g_signal_handler_disconnect(view_, handler);
-    ASSERT_STREQ(webkit_web_view_get_uri(view_), uri);
+    tests::loadPage(window_->view(), uri, 20s);
+    ASSERT_STREQ(webkit_web_view_get_uri(window_->view()), uri);
   }
 
-  // Runs an async function body in the page and gives its result as text.
+  // Runs an async function body in the page and gives its result as text; a failure is a text too,
+  // so that a table of cases goes on to the next one.
   std::string run(const std::string& body) {
-    std::optional<std::string> result;
-    struct Call {
-      GMainLoop* loop;
-      std::optional<std::string>* result;
-    } call{loop_.get(), &result};
-    webkit_web_view_call_async_javascript_function(
-        view_, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-        +[](GObject* view, GAsyncResult* asyncResult, gpointer data) {
-          auto* pending = static_cast<Call*>(data);
-          g_autoptr(GError) error = nullptr;
-          const auto value = GObjectOwner<JSCValue>::adopt(
-              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), asyncResult, &error));
-          if (value) {
-            g_autofree char* text = jsc_value_to_string(value.get());
-            *pending->result = text;
-          } else {
-            *pending->result = std::string("script failed: ") + error->message;
-          }
-          g_main_loop_quit(pending->loop);
-        },
-        &call);
-    runLoop();
-    return result.value_or("no answer");
+    try {
+      return tests::runPageScript(window_->view(), body, nullptr, 20s).text();
+    } catch (const std::exception& failure) {
+      return std::string("script failed: ") + failure.what();
+    }
   }
 
   // The message the page's call settled with: "resolved" or the rejection's message.
@@ -90,24 +63,9 @@ class CommandChannelPage : public ::testing::Test {
     return run("try { await " + call + "; return 'resolved'; } catch (e) { return e.message; }");
   }
 
-  void runLoop() {
-    const guint timeout = g_timeout_add_seconds(
-        20,
-        +[](gpointer loop) {
-          ADD_FAILURE() << "timed out waiting for the page";
-          g_main_loop_quit(static_cast<GMainLoop*>(loop));
-          return G_SOURCE_REMOVE;
-        },
-        loop_.get());
-    g_main_loop_run(loop_.get());
-    g_source_remove(timeout);
-  }
-
   AccessAuthority authority_{context::buildPermissionCatalogue(), shell::GrantedCommandTable{}};
   GObjectOwner<WebKitWebContext> context_;
-  WebKitWebView* view_ = nullptr;  // owned by the window
-  std::unique_ptr<GtkWidget, WidgetDestroy> window_;
-  std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop_{g_main_loop_new(nullptr, FALSE), &g_main_loop_unref};
+  std::optional<tests::WebViewWindow> window_;
 };
 
 TEST_F(CommandChannelPage, BridgeIsThereBeforeThePagesFirstScript) {

@@ -18,7 +18,7 @@
 #include "tests/engine/secret_files.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 std::string sha256(std::string_view bytes) {
@@ -174,7 +174,7 @@ TEST(EngineRequests, HostilePathsServeOnlyTheTablesFiles) {
   const SecretFiles secrets;
   const CompressedAssets table(probePageFiles());
   const RecordingAssets* assets = nullptr;
-  const auto end = runShellInChild(
+  const auto end = runTestInShell(
       [&] {
         // The shell runs where a secret lies, as a program started from a user's folder would.
         if (chdir(secrets.workingDirectory().c_str()) != 0) throw std::runtime_error("cannot enter the working directory");
@@ -186,8 +186,8 @@ TEST(EngineRequests, HostilePathsServeOnlyTheTablesFiles) {
       },
       [&](shell::Application& application) { fetchHostilePaths(application, *assets, table, secrets); },
       std::chrono::seconds(150));
-  EXPECT_EQ(end, "exit code 0");
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

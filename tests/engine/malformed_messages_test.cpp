@@ -16,7 +16,7 @@
 #include "tests/engine/script_message_counter.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 const std::string post = "window.webkit.messageHandlers.quorvinCommand.postMessage";
@@ -233,10 +233,10 @@ void sendMalformedMessages(shell::Application& application) {
 
 TEST(EngineMessages, MalformedAndOversizedMessagesAreAnswered) {
   const CompressedAssets table(probePageFiles());
-  const auto end = runShellInChild([&] { return context::buildAppContext(table.table()); }, &sendMalformedMessages,
-                                   std::chrono::seconds(150));
-  EXPECT_EQ(end, "exit code 0");
+  const auto end = runTestInShell([&] { return context::buildAppContext(table.table()); }, &sendMalformedMessages,
+                                  std::chrono::seconds(150));
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

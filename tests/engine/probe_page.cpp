@@ -1,6 +1,6 @@
 #include "tests/engine/probe_page.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 // Every answer races a timer, so that an answer that never comes shows as "pending" instead of
@@ -56,4 +56,4 @@ std::vector<PageFile> probePageFiles() {
   };
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -4,7 +4,7 @@
 
 #include "tests/support/compressed_assets.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // The files of a small test page for the shell to serve: "/index.html", whose script offers
 // `probe(path)` (fetches a path of the shell's scheme and describes the answer) and
@@ -12,4 +12,4 @@ namespace quorvin::engine_test {
 // files, one of them binary and one in a directory.
 std::vector<PageFile> probePageFiles();
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -6,7 +6,7 @@
 
 #include "shell/asset_provider.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // Serves from another provider and counts the look-ups: every request that reaches the shell's
 // scheme asks at least once, so a request that leaves the count unchanged never got there.
@@ -31,4 +31,4 @@ class RecordingAssets final : public shell::AssetProvider {
   mutable std::atomic<std::size_t> lookups_{0};
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 ScriptMessageCounter::ScriptMessageCounter()
     // The class must exist before its signals can be looked up.
@@ -24,4 +24,4 @@ gboolean ScriptMessageCounter::onEmission(GSignalInvocationHint*, guint, const G
   return TRUE;  // stay installed
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

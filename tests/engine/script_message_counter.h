@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // Counts every script message that reaches the host, on any handler name, with a reply or
 // without. Signal emission hooks see each message before any handler can stop the emission, so
@@ -29,4 +29,4 @@ class ScriptMessageCounter {
   std::size_t count_ = 0;  // emissions run on the main thread only
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 void writeSecret(const std::filesystem::path& directory, const std::string& text) {
@@ -34,4 +34,4 @@ SecretFiles::~SecretFiles() {
   std::filesystem::remove(programDirectory_ / "secret.txt", ignored);
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // "secret.txt" with a text of its own, in a fresh directory for the shell to run in and beside
 // the test program: files that a request must never reach. Removed with this object.
@@ -24,4 +24,4 @@ class SecretFiles {
   std::filesystem::path programDirectory_;
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -16,7 +16,7 @@
 #include "tests/engine/script_message_counter.h"
 #include "tests/support/shell_child.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 constexpr int roundsPerTest = 3;
@@ -229,10 +229,10 @@ void takeTypingTest(shell::Application& application, const Language& language) {
 }
 
 void expectTypingTestPasses(const Language& language) {
-  const auto end = runShellInChild([] { return context::buildAppContext(context::AssetTable::embedded()); },
-                                   [&](shell::Application& application) { takeTypingTest(application, language); },
-                                   std::chrono::seconds(150));
-  EXPECT_EQ(end, "exit code 0");
+  const auto end = runTestInShell([] { return context::buildAppContext(context::AssetTable::embedded()); },
+                                  [&](shell::Application& application) { takeTypingTest(application, language); },
+                                  std::chrono::seconds(150));
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
 TEST(EngineTyping, EnglishWithOneWrongLetter) { expectTypingTestPasses({"en", "English", Mistake::wrongLetterEarly}); }
@@ -242,4 +242,4 @@ TEST(EngineTyping, GermanWithOneAccentTypedPlain) {
 }
 
 }  // namespace
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -25,14 +25,19 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "shell/gobject_owner.h"
+#include "tests/support/main_loop_wait.h"
+#include "tests/support/page_script.h"
+#include "tests/support/web_view_window.h"
 
 namespace {
 
@@ -109,27 +114,12 @@ return JSON.stringify({
 });
 )js";
 
-struct Host {
-  Options options;
-  GtkWidget* window = nullptr;
-  WebKitWebView* view = nullptr;
-  std::optional<std::string> failure;
-  std::string places;
-  GdkPixbuf* previous = nullptr;
-  int unchangedCaptures = 0;
-  int captures = 0;
-};
-
-void finish(Host& host, std::optional<std::string> failure = std::nullopt) {
-  if (failure && !host.failure) host.failure = std::move(failure);
-  gtk_main_quit();
-}
-
 // Redrawing a part of the panel (the clock's figures every 200 ms) may shift its blurred backdrop by
 // one level here and there; that is rest, not change.
 bool nearlySamePixels(GdkPixbuf* a, GdkPixbuf* b) {
   constexpr int tolerance = 2;
-  if (gdk_pixbuf_get_rowstride(a) != gdk_pixbuf_get_rowstride(b) || gdk_pixbuf_get_height(a) != gdk_pixbuf_get_height(b))
+  if (gdk_pixbuf_get_rowstride(a) != gdk_pixbuf_get_rowstride(b) ||
+      gdk_pixbuf_get_height(a) != gdk_pixbuf_get_height(b))
     return false;
   const auto size = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(a)) * gdk_pixbuf_get_height(a);
   const guint8* first = gdk_pixbuf_read_pixels(a);
@@ -139,61 +129,29 @@ bool nearlySamePixels(GdkPixbuf* a, GdkPixbuf* b) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds timeLeft(Clock::time_point deadline) {
+  return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                  std::chrono::milliseconds(0));
+}
+
 // The picture is taken once the window has shown the same pixels three times running: the
 // compositor may still be catching up with the page's last change.
-gboolean captureWhenSteady(gpointer data) {
-  auto& host = *static_cast<Host*>(data);
-  GdkPixbuf* now = gdk_pixbuf_get_from_window(gtk_widget_get_window(host.window), 0, 0, windowWidth, windowHeight);
-  if (!now) {
-    finish(host, "the window could not be photographed");
-    return G_SOURCE_REMOVE;
+quorvin::shell::GObjectOwner<GdkPixbuf> photographWhenSteady(GtkWindow* window, Clock::time_point deadline) {
+  quorvin::shell::GObjectOwner<GdkPixbuf> previous;
+  int unchangedCaptures = 0;
+  for (int captures = 0;;) {
+    quorvin::tests::iterateFor(std::chrono::milliseconds(250));
+    if (Clock::now() > deadline) throw std::runtime_error("the page did not reach its screen in time");
+    auto now = quorvin::shell::GObjectOwner<GdkPixbuf>::adopt(
+        gdk_pixbuf_get_from_window(gtk_widget_get_window(GTK_WIDGET(window)), 0, 0, windowWidth, windowHeight));
+    if (!now) throw std::runtime_error("the window could not be photographed");
+    unchangedCaptures = previous && nearlySamePixels(previous.get(), now.get()) ? unchangedCaptures + 1 : 0;
+    previous = std::move(now);
+    if (unchangedCaptures >= 2) return previous;
+    if (++captures >= 40) throw std::runtime_error("the window never came to rest");
   }
-  host.unchangedCaptures = host.previous && nearlySamePixels(host.previous, now) ? host.unchangedCaptures + 1 : 0;
-  if (host.previous) g_object_unref(host.previous);
-  host.previous = now;
-  if (host.unchangedCaptures < 2 && ++host.captures < 40) return G_SOURCE_CONTINUE;
-  if (host.unchangedCaptures < 2) {
-    finish(host, "the window never came to rest");
-    return G_SOURCE_REMOVE;
-  }
-  g_autoptr(GError) error = nullptr;
-  if (!gdk_pixbuf_save(now, host.options.out.c_str(), "png", &error, nullptr)) {
-    finish(host, std::string("cannot write the picture: ") + error->message);
-    return G_SOURCE_REMOVE;
-  }
-  const std::string placesFile = host.options.out.substr(0, host.options.out.rfind('.')) + ".json";
-  if (!g_file_set_contents(placesFile.c_str(), host.places.c_str(), -1, &error))
-    finish(host, std::string("cannot write the places: ") + error->message);
-  finish(host);
-  return G_SOURCE_REMOVE;
-}
-
-void onScreenReached(GObject* view, GAsyncResult* result, gpointer data) {
-  auto& host = *static_cast<Host*>(data);
-  g_autoptr(GError) error = nullptr;
-  g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (!value) {
-    finish(host, std::string("driving the page failed: ") + error->message);
-    return;
-  }
-  g_autofree char* places = jsc_value_to_string(value);
-  host.places = places;
-  g_timeout_add(250, captureWhenSteady, &host);
-}
-
-void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
-  auto& host = *static_cast<Host*>(data);
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "screen", "s", host.options.screen.c_str());
-  webkit_web_view_call_async_javascript_function(view, driveToScreenBody.data(), -1, g_variant_dict_end(&arguments),
-                                                 nullptr, nullptr, nullptr, onScreenReached, &host);
-}
-
-gboolean onTooLong(gpointer data) {
-  finish(*static_cast<Host*>(data), "the page did not reach its screen in time");
-  return G_SOURCE_REMOVE;
 }
 
 WebKitUserContentManager* steadyPageContent(bool stripes) {
@@ -250,25 +208,21 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-int runHost(Options options) {
-  Host host;
-  host.options = std::move(options);
-  host.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(host.window), "Quorvin");
-  gtk_window_set_default_size(GTK_WINDOW(host.window), windowWidth, windowHeight);
-  gtk_window_move(GTK_WINDOW(host.window), 0, 0);
-  if (host.options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::drawFramesOnArrival(GTK_WINDOW(host.window));
-  g_autoptr(WebKitSettings) settings = settingsFor(host.options.rendering);
-  g_autoptr(WebKitUserContentManager) content = steadyPageContent(host.options.stripes);
-  host.view = WEBKIT_WEB_VIEW(
+void runHost(const Options& options) {
+  const auto deadline = Clock::now() + std::chrono::seconds(45);
+  g_autoptr(WebKitSettings) settings = settingsFor(options.rendering);
+  g_autoptr(WebKitUserContentManager) content = steadyPageContent(options.stripes);
+  auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, "user-content-manager", content, nullptr));
-  gtk_container_add(GTK_CONTAINER(host.window), GTK_WIDGET(host.view));
-  g_signal_connect(host.view, "load-changed", G_CALLBACK(onLoadChanged), &host);
-  gtk_widget_show_all(host.window);
+  quorvin::tests::WebViewWindow host(view, windowWidth, windowHeight);
+  gtk_window_set_title(host.window(), "Quorvin");
+  gtk_window_move(host.window(), 0, 0);
+  if (options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::drawFramesOnArrival(host.window());
+  host.show();
 
   // Without a window manager nobody gives the window the focus, and the pointer starts in the
   // middle of the screen, where it would hover over a button.
-  gdk_window_focus(gtk_widget_get_window(host.window), GDK_CURRENT_TIME);
+  gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(host.window())), GDK_CURRENT_TIME);
   GdkDisplay* display = gdk_display_get_default();
   GdkRectangle monitor{};
   gdk_monitor_get_geometry(gdk_display_get_monitor(display, 0), &monitor);
@@ -277,29 +231,45 @@ int runHost(Options options) {
 
   g_autofree gchar* index = g_build_filename(QUORVIN_FRONTEND_DIR, "index.html", nullptr);
   g_autofree gchar* uri = g_filename_to_uri(index, nullptr, nullptr);
-  webkit_web_view_load_uri(host.view, uri);
-  const guint timeout = g_timeout_add_seconds(45, onTooLong, &host);
-  gtk_main();
-  g_source_remove(timeout);
-  if (host.previous) g_object_unref(host.previous);
-  if (host.failure) {
-    std::fprintf(stderr, "quorvin_look_host: %s\n", host.failure->c_str());
-    return 1;
-  }
-  return 0;
+  quorvin::tests::loadPage(host.view(), uri, timeLeft(deadline));
+
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "screen", "s", options.screen.c_str());
+  const std::string places =
+      quorvin::tests::runPageScript(host.view(), driveToScreenBody, g_variant_dict_end(&arguments), timeLeft(deadline))
+          .text();
+
+  const auto picture = photographWhenSteady(host.window(), deadline);
+  g_autoptr(GError) error = nullptr;
+  if (!gdk_pixbuf_save(picture.get(), options.out.c_str(), "png", &error, nullptr))
+    throw std::runtime_error(std::string("cannot write the picture: ") + error->message);
+  const std::string placesFile = options.out.substr(0, options.out.rfind('.')) + ".json";
+  if (!g_file_set_contents(placesFile.c_str(), places.c_str(), -1, &error))
+    throw std::runtime_error(std::string("cannot write the places: ") + error->message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Options options;
   try {
-    auto options = parseOptions(argc, argv);
-    // What the shell chooses for GTK and the engine's processes is read when they start.
-    if (options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::applyEngineEnvironment();
-    gtk_init(nullptr, nullptr);
-    return runHost(std::move(options));
+    options = parseOptions(argc, argv);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "quorvin_look_host: %s\n", failure.what());
     return 2;
+  }
+  // What the shell chooses for GTK and the engine's processes is read when they start.
+  if (options.rendering == Rendering::ShellChosen) quorvin::shell::gtk::applyEngineEnvironment();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "quorvin_look_host: cannot open the display\n");
+    return 2;
+  }
+  try {
+    runHost(options);
+    return 0;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "quorvin_look_host: %s\n", failure.what());
+    return 1;
   }
 }

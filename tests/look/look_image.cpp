@@ -9,23 +9,19 @@
 namespace quorvin::tests {
 
 LookImage::LookImage(const std::filesystem::path& file) {
-  GError* error = nullptr;
-  pixels_ = gdk_pixbuf_new_from_file(file.c_str(), &error);
-  if (!pixels_) {
-    const std::string message = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw std::runtime_error("cannot read " + file.string() + ": " + message);
-  }
+  g_autoptr(GError) error = nullptr;
+  pixels_ = shell::GObjectOwner<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(file.c_str(), &error));
+  if (!pixels_)
+    throw std::runtime_error("cannot read " + file.string() + ": " + (error ? error->message : "unknown error"));
 }
 
-LookImage::~LookImage() { g_object_unref(pixels_); }
-
-int LookImage::width() const { return gdk_pixbuf_get_width(pixels_); }
-int LookImage::height() const { return gdk_pixbuf_get_height(pixels_); }
+int LookImage::width() const { return gdk_pixbuf_get_width(pixels_.get()); }
+int LookImage::height() const { return gdk_pixbuf_get_height(pixels_.get()); }
 
 int LookImage::channel(int x, int y, int which) const {
-  const guint8* row = gdk_pixbuf_read_pixels(pixels_) + static_cast<std::ptrdiff_t>(y) * gdk_pixbuf_get_rowstride(pixels_);
-  return row[x * gdk_pixbuf_get_n_channels(pixels_) + which];
+  const guint8* row =
+      gdk_pixbuf_read_pixels(pixels_.get()) + static_cast<std::ptrdiff_t>(y) * gdk_pixbuf_get_rowstride(pixels_.get());
+  return row[x * gdk_pixbuf_get_n_channels(pixels_.get()) + which];
 }
 
 double LookImage::luminance(int x, int y) const {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/gobject_owner.h"
+
 namespace quorvin::tests {
 
 struct Area {
@@ -22,7 +24,6 @@ class LookImage {
   explicit LookImage(const std::filesystem::path& file);
   LookImage(const LookImage&) = delete;
   LookImage& operator=(const LookImage&) = delete;
-  ~LookImage();
 
   int width() const;
   int height() const;
@@ -31,7 +32,7 @@ class LookImage {
   int channel(int x, int y, int which) const;
 
  private:
-  GdkPixbuf* pixels_ = nullptr;
+  shell::GObjectOwner<GdkPixbuf> pixels_;
 };
 
 // Pixels where some colour channel of the two pictures differs by more than `tolerance`.

@@ -6,11 +6,11 @@
 
 #include <chrono>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "shell/gobject_owner.h"
 #include "tests/support/process_run.h"
 
 namespace quorvin::tests {
@@ -34,20 +34,19 @@ class RunningProgram {
     std::vector<const char*> argv;
     for (const auto& word : words) argv.push_back(word.c_str());
     argv.push_back(nullptr);
-    process_ = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, nullptr);
+    process_ =
+        shell::GObjectOwner<GSubprocess>::adopt(g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, nullptr));
   }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
   ~RunningProgram() {
-    if (!process_) return;
-    if (!finished_) {
-      g_subprocess_force_exit(process_);
-      g_subprocess_wait(process_, nullptr, nullptr);
+    if (process_ && !finished_) {
+      g_subprocess_force_exit(process_.get());
+      g_subprocess_wait(process_.get(), nullptr, nullptr);
     }
-    g_object_unref(process_);
   }
 
-  bool started() const { return process_ != nullptr; }
+  bool started() const { return static_cast<bool>(process_); }
 
   // The visible window titled "Quorvin", once it has appeared.
   std::optional<std::string> awaitWindow() const {
@@ -65,25 +64,28 @@ class RunningProgram {
   std::optional<int> awaitExit(std::chrono::seconds within) {
     const auto deadline = std::chrono::steady_clock::now() + within;
     // GLib reaps the process on a thread of its own; then it has no identifier any more.
-    while (g_subprocess_get_identifier(process_) && std::chrono::steady_clock::now() < deadline)
+    while (g_subprocess_get_identifier(process_.get()) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(50ms);
-    if (g_subprocess_get_identifier(process_)) return std::nullopt;
+    if (g_subprocess_get_identifier(process_.get())) return std::nullopt;
     finished_ = true;
-    if (!g_subprocess_get_if_exited(process_)) return std::nullopt;
-    return g_subprocess_get_exit_status(process_);
+    if (!g_subprocess_get_if_exited(process_.get())) return std::nullopt;
+    return g_subprocess_get_exit_status(process_.get());
   }
 
  private:
-  GSubprocess* process_ = nullptr;
+  shell::GObjectOwner<GSubprocess> process_;
   bool finished_ = false;
 };
 
 // One line of xwininfo's report, such as "Width" or "Map State".
 std::string windowInfo(const std::string& window, const std::string& field) {
   const auto report = run({"xwininfo", "-id", window});
-  const std::regex line("\\n\\s*" + field + ":\\s*([^\\n]*)");
-  std::smatch match;
-  return std::regex_search(report, match, line) ? match[1].str() : "<no " + field + ">";
+  g_autoptr(GRegex) line = g_regex_new(("\\n\\s*" + field + ":\\s*([^\\n]*)").c_str(), G_REGEX_DEFAULT,
+                                       G_REGEX_MATCH_DEFAULT, nullptr);
+  g_autoptr(GMatchInfo) match = nullptr;
+  if (!line || !g_regex_match(line, report.c_str(), G_REGEX_MATCH_DEFAULT, &match)) return "<no " + field + ">";
+  g_autofree char* value = g_match_info_fetch(match, 1);
+  return value;
 }
 
 std::string sizeOf(const std::string& window) { return windowInfo(window, "Width") + " x " + windowInfo(window, "Height"); }

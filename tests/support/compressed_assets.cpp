@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 std::vector<std::byte> compress(const std::string& bytes) {
@@ -29,4 +29,4 @@ CompressedAssets::CompressedAssets(std::vector<PageFile> files) : files_(std::mo
     entries_.push_back(shell::AssetEntry{files_[index].key, streams_[index]});
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

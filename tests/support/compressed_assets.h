@@ -7,7 +7,7 @@
 #include "context/asset_table.h"
 #include "shell/asset_provider.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 struct PageFile {
   std::string key;  // e.g. "/index.html"
@@ -33,4 +33,4 @@ class CompressedAssets {
   std::vector<shell::AssetEntry> entries_;
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -8,9 +8,10 @@
 
 #include "shell/application.h"
 #include "shell/gtk/native_windows.h"
+#include "tests/support/page_script.h"
 #include "tests/support/page_value.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 using namespace std::chrono_literals;
 
@@ -19,19 +20,20 @@ using namespace std::chrono_literals;
 class EnginePage {
  public:
   EnginePage(shell::Application& application, std::string_view windowLabel);
-  ~EnginePage();
   EnginePage(const EnginePage&) = delete;
   EnginePage& operator=(const EnginePage&) = delete;
 
   WebKitWebView* view() const noexcept { return view_; }
+  // The X window's id in decimal, for the programs that act on it.
+  std::string xWindowId() const;
 
   // Waits until the first load has finished and the page has painted a frame.
   void waitForLoad();
 
-  // Runs `body` as an async function in the page and gives what it returns. `arguments` (an
-  // a{sv} variant, floating or not) become the function's named parameters. Throws
-  // std::runtime_error when the script throws or does not settle within `timeout`.
-  PageValue run(std::string_view body, GVariant* arguments = nullptr, std::chrono::milliseconds timeout = 20s);
+  // Runs a script in the page, as runPageScript does.
+  PageValue run(std::string_view body, GVariant* arguments = nullptr, std::chrono::milliseconds timeout = 20s) {
+    return runPageScript(view_, body, arguments, timeout);
+  }
   // Polls `condition` (an expression) until it is true.
   void waitUntil(std::string_view condition, std::chrono::milliseconds timeout = 10s);
 
@@ -43,12 +45,9 @@ class EnginePage {
   void type(std::string_view text);
 
  private:
-  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer page);
-
   GtkWindow* window_;
   WebKitWebView* view_;
-  bool loadFinished_ = false;
-  gulong loadHandler_ = 0;
+  PageLoadWatch load_;
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 namespace {
 
 // Wakes the blocking iteration so that a deadline is noticed even when nothing else happens.
@@ -22,15 +22,20 @@ class WakeUpTimer {
 
 }  // namespace
 
-void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout, std::string_view what) {
+bool iterateUntilOrTimeout(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const WakeUpTimer wakeUp;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      throw std::runtime_error("timed out after " + std::to_string(timeout.count()) + " ms waiting for " +
-                               std::string(what));
+    if (std::chrono::steady_clock::now() > deadline) return false;
     g_main_context_iteration(nullptr, TRUE);
   }
+  return true;
+}
+
+void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout, std::string_view what) {
+  if (!iterateUntilOrTimeout(done, timeout))
+    throw std::runtime_error("timed out after " + std::to_string(timeout.count()) + " ms waiting for " +
+                             std::string(what));
 }
 
 void iterateFor(std::chrono::milliseconds duration) {
@@ -39,4 +44,4 @@ void iterateFor(std::chrono::milliseconds duration) {
   while (std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, TRUE);
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

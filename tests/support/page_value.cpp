@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 std::string PageValue::text() const {
   g_autofree char* text = jsc_value_to_string(value_.get());
@@ -26,4 +26,4 @@ std::vector<std::string> PageValue::texts() const {
   return texts;
 }
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -7,7 +7,7 @@
 
 #include "shell/gobject_owner.h"
 
-namespace quorvin::engine_test {
+namespace quorvin::tests {
 
 // A value that a script in the page gave back, read with JavaScriptCore's own conversions.
 class PageValue {
@@ -31,4 +31,4 @@ class PageValue {
   shell::GObjectOwner<JSCValue> value_;
 };
 
-}  // namespace quorvin::engine_test
+}  // namespace quorvin::tests

@@ -8,9 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <stdexcept>
 #include <vector>
+
+#include "tests/support/file_descriptor.h"
 
 extern char** environ;
 
@@ -20,24 +21,15 @@ namespace {
 constexpr int displayReportFd = 3;
 constexpr int startTimeoutMs = 10000;
 
-struct FileDescriptor {
-  int fd = -1;
-  ~FileDescriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 }  // namespace
 
-XvfbDisplay::XvfbDisplay() {
-  std::array<int, 2> pipe{};
-  if (pipe2(pipe.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
-  const FileDescriptor readEnd{pipe[0]}, writeEnd{pipe[1]};
+XvfbDisplay::XvfbDisplay() : ownerPid_(getpid()) {
+  const auto [readEnd, writeEnd] = makePipe();
 
   // The server writes its display number to this descriptor once it accepts connections.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, writeEnd.fd, displayReportFd);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), displayReportFd);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string fdText = std::to_string(displayReportFd);
@@ -48,11 +40,11 @@ XvfbDisplay::XvfbDisplay() {
   if (spawned != 0) throw std::runtime_error("cannot start Xvfb: " + std::string(g_strerror(spawned)));
 
   std::string number;
-  pollfd ready{readEnd.fd, POLLIN, 0};
+  pollfd ready{readEnd.get(), POLLIN, 0};
   while (!number.ends_with('\n')) {
     if (poll(&ready, 1, startTimeoutMs) <= 0) break;
     char chunk[16];
-    const auto got = read(readEnd.fd, chunk, sizeof chunk);
+    const auto got = read(readEnd.get(), chunk, sizeof chunk);
     if (got <= 0) break;
     number.append(chunk, static_cast<std::size_t>(got));
   }
@@ -68,6 +60,7 @@ XvfbDisplay::XvfbDisplay() {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  if (getpid() != ownerPid_) return;
   kill(serverPid_, SIGTERM);
   waitpid(serverPid_, nullptr, 0);
 }

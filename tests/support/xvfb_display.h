@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "tests/support/process_run.h"
-
 namespace quorvin::tests {
 
 // An X server of this test process's own, on a display number the server picks itself, so that
@@ -20,6 +18,9 @@ class XvfbDisplay {
 
  private:
   int serverPid_ = -1;
+  // A child forked from the test process that exits normally destroys its copy of this object;
+  // only the process that started the server ends it.
+  int ownerPid_ = -1;
   std::string name_;
 };
 
