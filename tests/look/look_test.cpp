@@ -151,7 +151,7 @@ TEST(LookRenderSettings, KeepHardwareAccelerationAndTrackDamage) {
     known = true;
     EXPECT_TRUE(webkit_settings_get_feature_enabled(settings, feature)) << "damage tracking is off";
   }
-  EXPECT_TRUE(known) << "this engine has no damage tracking for compositing; the figures in render_settings.cpp do not hold";
+  EXPECT_TRUE(known) << "this engine has no damage tracking for compositing; the figures in bench/PERFORMANCE.md do not hold";
 }
 
 }  // namespace
