@@ -26,7 +26,8 @@ shell::PermissionManifest manifestWithDefaultSet(std::vector<std::string> member
   return manifest;
 }
 
-shell::PermissionEntry entryFor(std::string identifier, std::vector<std::string> allowed, std::vector<std::string> denied) {
+shell::PermissionEntry entryFor(std::string identifier, std::vector<std::string> allowed,
+                                std::vector<std::string> denied) {
   shell::PermissionEntry entry;
   entry.identifier = std::move(identifier);
   entry.allowedCommandNames = std::move(allowed);
@@ -59,7 +60,8 @@ shell::PermissionCatalogue buildPermissionCatalogue() {
   shell::PermissionCatalogue catalogue;
 
   const auto roots = rootDefaultSetMembers();
-  shell::insertManifest(catalogue, "core", manifestWithDefaultSet(std::vector<std::string>(roots.begin(), roots.end())));
+  shell::insertManifest(catalogue, "core",
+                        manifestWithDefaultSet(std::vector<std::string>(roots.begin(), roots.end())));
 
   for (const auto& group : builtinCommandGroups())
     shell::insertManifest(catalogue, std::string(group.key), groupManifest(group));

@@ -10,9 +10,9 @@
 #include "fuzz/fuzz_check.h"
 #include "shell/access/command_answer.h"
 #include "shell/access/command_gate.h"
-#include "shell/gtk/command_message.h"
 #include "shell/access/command_name.h"
 #include "shell/gobject_owner.h"
+#include "shell/gtk/command_message.h"
 
 namespace {
 

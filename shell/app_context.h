@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "shell/configuration/app_configuration.h"
-#include "shell/package_identity.h"
 #include "shell/access/access_authority.h"
 #include "shell/asset_provider.h"
+#include "shell/configuration/app_configuration.h"
+#include "shell/package_identity.h"
 
 namespace quorvin::shell {
 

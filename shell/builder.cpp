@@ -2,8 +2,7 @@
 
 namespace quorvin::shell {
 
-Builder::Builder()
-    : startupHook_([](Application&) -> std::expected<void, Error> { return {}; }) {}
+Builder::Builder() : startupHook_([](Application&) -> std::expected<void, Error> { return {}; }) {}
 
 Builder& Builder::setStartupHook(StartupHook hook) {
   startupHook_ = std::move(hook);

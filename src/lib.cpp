@@ -3,16 +3,15 @@
 #include <cstdlib>
 
 #include "context/build_app_context.h"
-#include "shell/runtime/fatal_error.h"
-#include "shell/runtime/failure_report.h"
 #include "shell/run.h"
+#include "shell/runtime/failure_report.h"
+#include "shell/runtime/fatal_error.h"
 #include "shell/runtime/thread.h"
 
 namespace quorvin {
 namespace {
 
-shell::AppContext contextWorker(shell::AppContext (*buildContext)(context::AssetTable),
-                                  context::AssetTable assets) {
+shell::AppContext contextWorker(shell::AppContext (*buildContext)(context::AssetTable), context::AssetTable assets) {
   return buildContext(std::move(assets));
 }
 
@@ -29,9 +28,10 @@ void runWith(const StartupSteps& steps) {
   shell::ThreadRequest request{"generated application context construction", contextWorkerStackSize};
   auto assets = context::AssetTable::embedded();
 
-  auto worker = shell::spawn(std::move(request), [buildContext = steps.buildContext, assets = std::move(assets)]() mutable {
-    return contextWorker(buildContext, std::move(assets));
-  });
+  auto worker =
+      shell::spawn(std::move(request), [buildContext = steps.buildContext, assets = std::move(assets)]() mutable {
+        return contextWorker(buildContext, std::move(assets));
+      });
   if (!worker) throw shell::FatalError("unable to create thread with 8MiB stack: " + worker.error().describe());
 
   auto context = std::move(*worker).join();

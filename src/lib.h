@@ -2,8 +2,8 @@
 
 #include <expected>
 
-#include "shell/app_context.h"
 #include "context/asset_table.h"
+#include "shell/app_context.h"
 #include "shell/builder.h"
 #include "shell/error.h"
 

@@ -113,8 +113,7 @@ int main(int argc, char** argv) try {
     out << "\n// " << files[i].key << ": " << files[i].bytes.size() << " bytes\nconstexpr std::byte stream" << i
         << "[] = {" << byteArray(compress(files[i].bytes)) << "\n};\n";
   out << "\nconstexpr shell::AssetEntry entries[] = {\n";
-  for (std::size_t i = 0; i < files.size(); ++i)
-    out << "    {" << cString(files[i].key) << ", stream" << i << "},\n";
+  for (std::size_t i = 0; i < files.size(); ++i) out << "    {" << cString(files[i].key) << ", stream" << i << "},\n";
   out << "};\n\nconstexpr shell::SourceHash hashes[] = {\n";
   for (const auto& script : hashedScripts)
     out << "    {shell::SourceHashKind::script, " << cString(hashSource(readFile(directory / script))) << "},\n";

@@ -109,9 +109,9 @@ Bytes iconFile(std::span<const std::byte> png) {
   appendLittleEndian16(ico, 1);  // count
   appendByte(ico, iconSide);
   appendByte(ico, iconSide);
-  appendByte(ico, 0);            // colour count: not a palette image
-  appendByte(ico, 0);            // reserved
-  appendLittleEndian16(ico, 1);  // planes
+  appendByte(ico, 0);             // colour count: not a palette image
+  appendByte(ico, 0);             // reserved
+  appendLittleEndian16(ico, 1);   // planes
   appendLittleEndian16(ico, 32);  // bit count
   appendLittleEndian32(ico, static_cast<std::uint32_t>(png.size()));
   appendLittleEndian32(ico, directorySize);

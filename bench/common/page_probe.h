@@ -25,6 +25,8 @@ struct ImageChange {
 };
 ImageChange compareImages(const ScreenImage& before, const ScreenImage& after);
 // A caret blinking on or off changes one narrow column; a glyph, a moved caret or a cleared box, more.
-inline bool isVisibleChange(const ImageChange& change) { return change.changedPixels >= 6 && change.boundingWidth >= 4; }
+inline bool isVisibleChange(const ImageChange& change) {
+  return change.changedPixels >= 6 && change.boundingWidth >= 4;
+}
 
 }  // namespace quorvin::bench

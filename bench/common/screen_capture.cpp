@@ -34,8 +34,8 @@ ScreenCapture::ScreenCapture(Display* display, Rect area)
                                   nullptr, &segment.info, area.width, area.height);
   if (!segment.image || segment.image->bits_per_pixel != 32)
     throw std::runtime_error("the screen is not 24-bit colour in 32-bit pixels");
-  segment.info.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(segment.image->bytes_per_line) * area.height,
-                              IPC_CREAT | 0600);
+  segment.info.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(segment.image->bytes_per_line) * area.height, IPC_CREAT | 0600);
   if (segment.info.shmid < 0) throw std::runtime_error("shmget failed");
   segment.info.shmaddr = segment.image->data = static_cast<char*>(shmat(segment.info.shmid, nullptr, 0));
   // Marked for removal now: the segment goes away with the last detach, even after a crash.

@@ -23,8 +23,8 @@ std::optional<std::string> utf8Property(Display* display, Window window, Atom pr
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                         &remaining, &raw) != Success ||
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &remaining,
+                         &raw) != Success ||
       !raw)
     return std::nullopt;
   std::unique_ptr<unsigned char, XFreeDeleter> data{raw};
@@ -42,8 +42,8 @@ std::optional<pid_t> windowOwner(Display* display, Window window) {
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* raw = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                         &type, &format, &count, &remaining, &raw) != Success ||
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                         &format, &count, &remaining, &raw) != Success ||
       !raw)
     return std::nullopt;
   std::unique_ptr<unsigned char, XFreeDeleter> data{raw};

@@ -138,7 +138,8 @@ int measure(const Options& options) {
   for (int index = 0; index < options.keys; ++index) {
     // Pauses of varying length put the presses at different points of the page's animation.
     std::this_thread::sleep_for(std::chrono::milliseconds(150 + (index * 37) % 120));
-    const auto latency = millisecondsUntilChange(display.get(), capture, index % 2 == 0 ? XK_m : XK_BackSpace, options.pollInterval);
+    const auto latency =
+        millisecondsUntilChange(display.get(), capture, index % 2 == 0 ? XK_m : XK_BackSpace, options.pollInterval);
     if (latency)
       latencies.push_back(*latency);
     else

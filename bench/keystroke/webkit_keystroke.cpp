@@ -35,8 +35,8 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto& run = *static_cast<Run*>(data);
   // evaluate_javascript does not await promises; the body of an async function does.
   const std::string body = run.measureSource + "\nreturn await keystrokeBench();";
-  webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
-                                                 nullptr, nullptr, nullptr, onMeasured, data);
+  webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr, nullptr,
+                                                 nullptr, nullptr, onMeasured, data);
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, char* uri, GError* error, gpointer data) {

@@ -90,8 +90,8 @@ int measure(const Options& options) {
     parts.append(" ").append(processName(member)).append("=").append(std::to_string(share->proportionalKiB));
   }
   const long unique = uniqueResidentKiB(tree).value_or(0);
-  std::printf("processes=%zu pss_kib=%ld unique_kib=%ld private_kib=%ld%s\n", tree.size(), total.proportionalKiB, unique,
-              total.privateKiB, parts.c_str());
+  std::printf("processes=%zu pss_kib=%ld unique_kib=%ld private_kib=%ld%s\n", tree.size(), total.proportionalKiB,
+              unique, total.privateKiB, parts.c_str());
   return 0;
 }
 

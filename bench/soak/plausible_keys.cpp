@@ -8,8 +8,8 @@ namespace quorvin::bench {
 namespace {
 
 // Letter frequencies of English text, per mille, a to z.
-constexpr std::array<int, 26> letterWeights{82, 15, 28, 43, 127, 22, 20, 61, 70, 2, 8, 40, 24,
-                                            67, 75, 19, 1,  60, 63, 91, 28, 10, 24, 2, 20, 1};
+constexpr std::array<int, 26> letterWeights{82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                            67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
 
 }  // namespace
 

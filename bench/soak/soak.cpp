@@ -138,9 +138,10 @@ SoakFigures soak(const std::vector<std::string>& command, const Options& options
                     figures.rounds, figures.tests, keys, megabytes(kib));
       } else {
         const Summary summary = summarize(latencies);
-        std::printf("  %5.0f s: %d rounds, %d tests, %d keys (%d without a change), keypress to pixels median "
-                    "%.1f ms, p95 %.1f ms, PSS %.1f MB\n",
-                    at, figures.rounds, figures.tests, keys, misses, summary.median, summary.p95, megabytes(kib));
+        std::printf(
+            "  %5.0f s: %d rounds, %d tests, %d keys (%d without a change), keypress to pixels median "
+            "%.1f ms, p95 %.1f ms, PSS %.1f MB\n",
+            at, figures.rounds, figures.tests, keys, misses, summary.median, summary.p95, megabytes(kib));
       }
       std::fflush(stdout);
       latencies.clear();
@@ -155,7 +156,8 @@ SoakFigures soak(const std::vector<std::string>& command, const Options& options
 }
 
 void report(const char* name, const SoakFigures& figures) {
-  const double growth = 100.0 * static_cast<double>(figures.endKiB - figures.startKiB) / static_cast<double>(figures.startKiB);
+  const double growth =
+      100.0 * static_cast<double>(figures.endKiB - figures.startKiB) / static_cast<double>(figures.startKiB);
   std::printf("%s: %d rounds in %.0f s, PSS %.1f MB -> %.1f MB (%+.1f %%)\n", name, figures.rounds, figures.seconds,
               megabytes(figures.startKiB), megabytes(figures.endKiB), growth);
 }

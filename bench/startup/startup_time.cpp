@@ -67,7 +67,8 @@ Options parseOptions(int argc, char** argv) {
       const auto equals = argument.find('=');
       if (equals == std::string_view::npos || equals == 0)
         throw std::runtime_error("each program starts with NAME=PROGRAM, not \"" + std::string(argument) + "\"");
-      options.contenders.push_back({std::string(argument.substr(0, equals)), {std::string(argument.substr(equals + 1))}, {}});
+      options.contenders.push_back(
+          {std::string(argument.substr(0, equals)), {std::string(argument.substr(equals + 1))}, {}});
     } else {
       options.contenders.back().command.emplace_back(argument);
     }

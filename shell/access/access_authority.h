@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/access/granted_command_table.h"
-#include "shell/access/permission_catalogue.h"
 #include "shell/access/command_source.h"
+#include "shell/access/granted_command_table.h"
 #include "shell/access/page_origin.h"
+#include "shell/access/permission_catalogue.h"
 
 namespace quorvin::shell {
 
@@ -21,8 +21,8 @@ class AccessAuthority {
   // The grants that let `source`, showing a page of `origin`, run the command with this full
   // name. Empty when the command is denied outright, has no grant, or no grant applies.
   std::vector<std::reference_wrapper<const CommandGrant>> matchingGrants(std::string_view command,
-                                                                                  const CommandSource& source,
-                                                                                  const PageOrigin& origin) const;
+                                                                         const CommandSource& source,
+                                                                         const PageOrigin& origin) const;
   // Whether matchingGrants would give anything; allocates nothing.
   bool isGranted(std::string_view command, const CommandSource& source, const PageOrigin& origin) const;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "shell/access/text_map.h"
 #include "shell/access/command_gate.h"
+#include "shell/access/text_map.h"
 
 namespace quorvin::shell {
 

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "shell/gtk/command_channel.h"
-#include "shell/serving/page_address.h"
-#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/frames_on_arrival.h"
+#include "shell/gtk/page_scripts.h"
 #include "shell/gtk/unhonoured_settings.h"
 #include "shell/gtk/window_geometry.h"
 #include "shell/gtk/zoom_keys.h"
+#include "shell/serving/page_address.h"
 
 namespace quorvin::shell::gtk {
 namespace {
@@ -30,8 +30,8 @@ void paintWindowBackground(GtkWindow* window, const Colour& colour) {
                                          unsigned{colour.green}, unsigned{colour.blue}, colour.alpha / 255.0);
   const auto provider = GObjectOwner<GtkCssProvider>::adopt(gtk_css_provider_new());
   gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)),
-                                 GTK_STYLE_PROVIDER(provider.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(window)), GTK_STYLE_PROVIDER(provider.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 void makeTransparent(GtkWindow* window) {
@@ -71,8 +71,8 @@ GObjectOwner<WebKitSettings> webViewSettings(const WindowSettings& settings) {
 
 }  // namespace
 
-std::unique_ptr<AppWindow> AppWindow::create(const WindowSettings& settings,
-                                             const WindowSurroundings& surroundings, std::function<void()> onClosed) {
+std::unique_ptr<AppWindow> AppWindow::create(const WindowSettings& settings, const WindowSurroundings& surroundings,
+                                             std::function<void()> onClosed) {
   std::unique_ptr<AppWindow> window(new AppWindow(settings, surroundings, std::move(onClosed)));
   window->show(settings);
   return window;
@@ -140,9 +140,9 @@ void AppWindow::configureWebView(const WindowSettings& settings, const WindowSur
   if (surroundings.pageScripts) addPageScripts(contentManager.get(), *surroundings.pageScripts);
 
   const auto webSettings = webViewSettings(settings);
-  webView_ = GObjectOwner<WebKitWebView>::addReference(WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", surroundings.webContext, "user-content-manager",
-                   contentManager.get(), "settings", webSettings.get(), nullptr)));
+  webView_ = GObjectOwner<WebKitWebView>::addReference(
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", surroundings.webContext, "user-content-manager",
+                                   contentManager.get(), "settings", webSettings.get(), nullptr)));
   WebKitWebView* view = webView_.get();
 
   if (settings.transparent) {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/access/access_authority.h"
 #include "shell/configuration/build_settings.h"
 #include "shell/configuration/security_settings.h"
 #include "shell/configuration/window_settings.h"
-#include "shell/access/access_authority.h"
 #include "shell/error.h"
-#include "shell/gtk/file_drop.h"
 #include "shell/gobject_owner.h"
+#include "shell/gtk/file_drop.h"
 #include "shell/gtk/navigation_guard.h"
 
 namespace quorvin::shell::gtk {
@@ -39,8 +39,8 @@ struct WindowSurroundings {
 class AppWindow {
  public:
   // Makes the window and starts loading its first page; `onClosed` runs once when it is gone.
-  static std::unique_ptr<AppWindow> create(const WindowSettings& settings,
-                                           const WindowSurroundings& surroundings, std::function<void()> onClosed);
+  static std::unique_ptr<AppWindow> create(const WindowSettings& settings, const WindowSurroundings& surroundings,
+                                           std::function<void()> onClosed);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
   // Destroys the window if it is still open, without running `onClosed`.
@@ -51,8 +51,7 @@ class AppWindow {
   WebKitWebView* webView() const { return webView_.get(); }
 
  private:
-  AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings,
-            std::function<void()> onClosed);
+  AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings, std::function<void()> onClosed);
 
   void configureWindow(const WindowSettings& settings, const WindowSurroundings& surroundings);
   void configureWebView(const WindowSettings& settings, const WindowSurroundings& surroundings);

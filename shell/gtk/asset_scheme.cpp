@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/serving/app_scheme.h"
 #include "shell/gobject_owner.h"
+#include "shell/serving/app_scheme.h"
 #include "shell/serving/served_asset.h"
 
 namespace quorvin::shell::gtk {
@@ -16,7 +16,7 @@ namespace {
 // path still leaves the host readable.
 std::string requestHost(WebKitURISchemeRequest* request) {
   g_autoptr(GUri) uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request),
-                                     static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
+                                    static_cast<GUriFlags>(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr);
   const char* host = uri ? g_uri_get_host(uri) : nullptr;
   return host ? host : "";
 }
@@ -55,7 +55,8 @@ void AssetScheme::answer(WebKitURISchemeRequest* request) const {
 
   const auto length = static_cast<gint64>(served.body.size());
   const auto stream = bodyStream(std::move(served.body));
-  const auto response = GObjectOwner<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
+  const auto response =
+      GObjectOwner<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), served.status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), served.contentType.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

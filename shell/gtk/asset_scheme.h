@@ -2,8 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/configuration/security_settings.h"
 #include "shell/asset_provider.h"
+#include "shell/configuration/security_settings.h"
 
 namespace quorvin::shell::gtk {
 

@@ -6,10 +6,10 @@
 
 #include "shell/access/command_answer.h"
 #include "shell/access/command_gate.h"
+#include "shell/access/page_origin.h"
+#include "shell/gobject_owner.h"
 #include "shell/gtk/command_message.h"
 #include "shell/gtk/page_scripts.h"
-#include "shell/gobject_owner.h"
-#include "shell/access/page_origin.h"
 
 namespace quorvin::shell::gtk {
 namespace {
@@ -68,7 +68,8 @@ void reply(WebKitScriptMessageReply* reply, JSCValue* message, const CommandAnsw
     return;
   }
   const auto& resolved = std::get<CommandResolved>(answer);
-  const auto value = GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(jsc_value_get_context(message), resolved.value.c_str()));
+  const auto value =
+      GObjectOwner<JSCValue>::adopt(jsc_value_new_from_json(jsc_value_get_context(message), resolved.value.c_str()));
   if (value)
     webkit_script_message_reply_return_value(reply, value.get());
   else

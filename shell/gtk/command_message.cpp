@@ -28,9 +28,11 @@ bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // JavaScriptCore's conversion to UTF-8 stops at a lone surrogate, which would cut the name short.
 bool isWellFormedText(JSCValue* value) {
-  const auto check = GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.isWellFormed()", -1));
+  const auto check =
+      GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(jsc_value_get_context(value), "(s) => s.isWellFormed()", -1));
   if (!check || !jsc_value_is_function(check.get())) return false;
-  const auto result = GObjectOwner<JSCValue>::adopt(jsc_value_function_call(check.get(), JSC_TYPE_VALUE, value, G_TYPE_NONE));
+  const auto result =
+      GObjectOwner<JSCValue>::adopt(jsc_value_function_call(check.get(), JSC_TYPE_VALUE, value, G_TYPE_NONE));
   return result && jsc_value_is_boolean(result.get()) && jsc_value_to_boolean(result.get());
 }
 

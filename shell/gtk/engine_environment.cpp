@@ -21,7 +21,9 @@ constexpr std::string_view allocatorTunables = "GLIBC_TUNABLES";
 constexpr std::string_view mmapThresholdTunable = "glibc.malloc.mmap_threshold";
 constexpr int mmapThresholdBytes = 128 * 1024;
 
-std::string mmapThresholdSetting() { return std::string(mmapThresholdTunable) + "=" + std::to_string(mmapThresholdBytes); }
+std::string mmapThresholdSetting() {
+  return std::string(mmapThresholdTunable) + "=" + std::to_string(mmapThresholdBytes);
+}
 
 bool isSet(const char* value) { return value && *value; }
 

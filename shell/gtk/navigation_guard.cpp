@@ -14,8 +14,8 @@ void NavigationGuard::watch(WebKitWebView* view) {
   g_signal_connect(view, "create", G_CALLBACK(&NavigationGuard::onCreate), this);
 }
 
-gboolean NavigationGuard::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                         WebKitPolicyDecisionType type, gpointer guard) {
+gboolean NavigationGuard::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                         gpointer guard) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
       webkit_policy_decision_ignore(decision);

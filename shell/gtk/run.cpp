@@ -20,7 +20,8 @@ std::string displayFailure() {
     return "cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set";
   std::string description = "cannot open the display";
   if (display && *display) description.append(" \"").append(display).append("\"");
-  if (wayland && *wayland) description.append(display && *display ? " or" : "").append(" \"").append(wayland).append("\"");
+  if (wayland && *wayland)
+    description.append(display && *display ? " or" : "").append(" \"").append(wayland).append("\"");
   return description;
 }
 

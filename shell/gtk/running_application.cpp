@@ -81,7 +81,8 @@ std::expected<void, Error> RunningApplication::createWindow(const WindowSettings
       .parent = parent,
       .pageScripts = context_.pluginPageScripts ? &*context_.pluginPageScripts : nullptr,
   };
-  windows_.push_back(AppWindow::create(settings, surroundings, [this, label = settings.label] { windowClosed(label); }));
+  windows_.push_back(
+      AppWindow::create(settings, surroundings, [this, label = settings.label] { windowClosed(label); }));
   return {};
 }
 
@@ -94,7 +95,8 @@ void RunningApplication::windowClosed(std::string_view label) {
 }
 
 const AppWindow* RunningApplication::find(std::string_view label) const {
-  const auto found = std::ranges::find(windows_, label, [](const auto& window) { return std::string_view(window->label()); });
+  const auto found =
+      std::ranges::find(windows_, label, [](const auto& window) { return std::string_view(window->label()); });
   return found == windows_.end() ? nullptr : found->get();
 }
 

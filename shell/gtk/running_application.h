@@ -11,9 +11,9 @@
 #include "shell/app_context.h"
 #include "shell/application.h"
 #include "shell/error.h"
+#include "shell/gobject_owner.h"
 #include "shell/gtk/app_window.h"
 #include "shell/gtk/asset_scheme.h"
-#include "shell/gobject_owner.h"
 #include "shell/gtk/web_contexts.h"
 
 namespace quorvin::shell::gtk {

@@ -45,10 +45,10 @@ WebContexts::Storage WebContexts::storageFor(const WindowSettings& window) const
 
 GObjectOwner<WebKitWebContext> WebContexts::makeContext(const Storage& storage) const {
   auto manager = GObjectOwner<WebKitWebsiteDataManager>::adopt(
-      storage.ephemeral ? webkit_website_data_manager_new_ephemeral()
-                        : webkit_website_data_manager_new("base-data-directory", storage.dataDirectory.c_str(),
-                                                          "base-cache-directory", storage.cacheDirectory.c_str(),
-                                                          nullptr));
+      storage.ephemeral
+          ? webkit_website_data_manager_new_ephemeral()
+          : webkit_website_data_manager_new("base-data-directory", storage.dataDirectory.c_str(),
+                                            "base-cache-directory", storage.cacheDirectory.c_str(), nullptr));
   if (storage.proxy) {
     g_autoptr(WebKitNetworkProxySettings) proxy = webkit_network_proxy_settings_new(storage.proxy->c_str(), nullptr);
     webkit_website_data_manager_set_network_proxy_settings(manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);

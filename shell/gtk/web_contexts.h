@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "shell/configuration/window_settings.h"
-#include "shell/gtk/asset_scheme.h"
 #include "shell/gobject_owner.h"
+#include "shell/gtk/asset_scheme.h"
 
 namespace quorvin::shell::gtk {
 

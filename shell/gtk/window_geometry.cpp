@@ -22,8 +22,7 @@ struct Rectangle {
 };
 
 // Fits the window into the work area of its monitor, leaving the margin free.
-void preventOverflow(GtkWindow* window, const OverflowPrevention& prevention, Rectangle& place,
-                     bool positioned) {
+void preventOverflow(GtkWindow* window, const OverflowPrevention& prevention, Rectangle& place, bool positioned) {
   const auto* margin = std::get_if<OverflowMargin>(&prevention);
   if (!margin && !std::get<bool>(prevention)) return;
 

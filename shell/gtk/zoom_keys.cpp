@@ -46,7 +46,8 @@ gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) {
   double deltaX = 0, deltaY = 0;
   if (event->direction == GDK_SCROLL_UP) deltaY = -1;
   if (event->direction == GDK_SCROLL_DOWN) deltaY = 1;
-  if (event->direction == GDK_SCROLL_SMOOTH) gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &deltaX, &deltaY);
+  if (event->direction == GDK_SCROLL_SMOOTH)
+    gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &deltaX, &deltaY);
   if (deltaY == 0) return FALSE;
   zoomBy(WEBKIT_WEB_VIEW(widget), deltaY < 0 ? zoomStep : 1 / zoomStep);
   return TRUE;

@@ -71,8 +71,7 @@ class JoinHandle {
  public:
   JoinHandle(pthread_t thread, std::shared_ptr<detail::ThreadState<Result>> state)
       : thread_(thread), state_(std::move(state)) {}
-  JoinHandle(JoinHandle&& other) noexcept
-      : thread_(other.thread_), state_(std::exchange(other.state_, nullptr)) {}
+  JoinHandle(JoinHandle&& other) noexcept : thread_(other.thread_), state_(std::exchange(other.state_, nullptr)) {}
   JoinHandle& operator=(JoinHandle&&) = delete;
   JoinHandle(const JoinHandle&) = delete;
   ~JoinHandle() {

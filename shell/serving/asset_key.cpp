@@ -65,12 +65,24 @@ std::array<std::string, 4> assetKeyCandidates(const std::string& key) {
 
 std::string_view contentTypeFor(std::string_view key) {
   static constexpr std::pair<std::string_view, std::string_view> types[] = {
-      {".html", "text/html"},        {".htm", "text/html"},        {".css", "text/css"},
-      {".js", "text/javascript"},    {".mjs", "text/javascript"},  {".json", "application/json"},
-      {".svg", "image/svg+xml"},     {".png", "image/png"},        {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},       {".gif", "image/gif"},        {".webp", "image/webp"},
-      {".ico", "image/vnd.microsoft.icon"}, {".woff2", "font/woff2"}, {".woff", "font/woff"},
-      {".ttf", "font/ttf"},          {".txt", "text/plain"},       {".wasm", "application/wasm"},
+      {".html", "text/html"},
+      {".htm", "text/html"},
+      {".css", "text/css"},
+      {".js", "text/javascript"},
+      {".mjs", "text/javascript"},
+      {".json", "application/json"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".webp", "image/webp"},
+      {".ico", "image/vnd.microsoft.icon"},
+      {".woff2", "font/woff2"},
+      {".woff", "font/woff"},
+      {".ttf", "font/ttf"},
+      {".txt", "text/plain"},
+      {".wasm", "application/wasm"},
   };
   const auto slash = key.find_last_of('/');
   const auto name = slash == std::string_view::npos ? key : key.substr(slash + 1);

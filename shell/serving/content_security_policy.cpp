@@ -19,8 +19,7 @@ std::string_view directiveFor(SourceHashKind kind) {
 
 }  // namespace
 
-std::string policyHeaderValue(const ContentSecurityPolicy& policy,
-                              const AssetPolicyModificationOff& modificationOff,
+std::string policyHeaderValue(const ContentSecurityPolicy& policy, const AssetPolicyModificationOff& modificationOff,
                               std::span<const SourceHash> pageHashes) {
   std::string value;
   for (const auto& [directive, sources] : policy) {

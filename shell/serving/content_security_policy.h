@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "shell/configuration/security_settings.h"
 #include "shell/asset_provider.h"
+#include "shell/configuration/security_settings.h"
 
 namespace quorvin::shell {
 
@@ -13,8 +13,7 @@ namespace quorvin::shell {
 // "script-src" (script hashes) and "style-src" (style hashes) directives where the policy has
 // them, unless modification is off for that directive, so that the page's own scripts and
 // styles stay allowed.
-std::string policyHeaderValue(const ContentSecurityPolicy& policy,
-                              const AssetPolicyModificationOff& modificationOff,
+std::string policyHeaderValue(const ContentSecurityPolicy& policy, const AssetPolicyModificationOff& modificationOff,
                               std::span<const SourceHash> pageHashes);
 
 }  // namespace quorvin::shell

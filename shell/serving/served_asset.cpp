@@ -34,16 +34,16 @@ ServedAsset notFound(std::string_view host, std::string_view path) {
 
 }  // namespace
 
-ServedAsset serveAsset(const AssetProvider& assets, const SecuritySettings& security,
-                       std::string_view host, std::string_view path) {
+ServedAsset serveAsset(const AssetProvider& assets, const SecuritySettings& security, std::string_view host,
+                       std::string_view path) {
   if (!isAppHost(host)) return notFound(host, path);
 
   for (const auto& key : assetKeyCandidates(formAssetKey(path))) {
     auto bytes = assets.get(key);
     if (!bytes) continue;
 
-    ServedAsset served{.status = 200, .contentType = std::string(contentTypeFor(key)), .body = std::move(*bytes),
-                       .headers = {}};
+    ServedAsset served{
+        .status = 200, .contentType = std::string(contentTypeFor(key)), .body = std::move(*bytes), .headers = {}};
     served.headers.emplace_back("Content-Type", served.contentType);
     if (security.extraResponseHeaders)
       for (const auto& [name, value] : *security.extraResponseHeaders) served.headers.emplace_back(name, value);

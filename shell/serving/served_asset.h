@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/configuration/security_settings.h"
 #include "shell/asset_provider.h"
+#include "shell/configuration/security_settings.h"
 
 namespace quorvin::shell {
 
@@ -24,7 +24,7 @@ struct ServedAsset {
 // from disk. The first of the key's candidates that the assets hold is served with 200, its
 // content type, the configured extra headers and, for an HTML page, the configured policy. A
 // request no asset can answer, or one for another host than "localhost", gets a 404 in plain text.
-ServedAsset serveAsset(const AssetProvider& assets, const SecuritySettings& security,
-                       std::string_view host, std::string_view path);
+ServedAsset serveAsset(const AssetProvider& assets, const SecuritySettings& security, std::string_view host,
+                       std::string_view path);
 
 }  // namespace quorvin::shell

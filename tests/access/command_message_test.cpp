@@ -11,7 +11,8 @@ class CommandMessageParser : public ::testing::Test {
   // A message as JavaScript builds it, so that values JSON cannot write (undefined, cycles,
   // BigInt, functions, lone surrogates) can be tried too.
   std::variant<CommandMessage, MalformedMessage> parse(const std::string& expression) {
-    const auto value = GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(context_.get(), ("(" + expression + ")").c_str(), -1));
+    const auto value =
+        GObjectOwner<JSCValue>::adopt(jsc_context_evaluate(context_.get(), ("(" + expression + ")").c_str(), -1));
     EXPECT_EQ(jsc_context_get_exception(context_.get()), nullptr) << expression;
     auto parsed = parseCommandMessage(value.get());
     EXPECT_EQ(jsc_context_get_exception(context_.get()), nullptr) << "left pending by " << expression;

@@ -36,9 +36,7 @@ inline std::string settingText(const shell::WebAddress& value) { return joined("
 inline std::string settingText(const shell::OverflowMargin& value) {
   return joined("margin ", value.width, " x ", value.height);
 }
-inline std::string settingText(const shell::LogicalPosition& value) {
-  return joined("(", value.x, ", ", value.y, ")");
-}
+inline std::string settingText(const shell::LogicalPosition& value) { return joined("(", value.x, ", ", value.y, ")"); }
 inline std::string settingText(const shell::Colour& value) {
   return joined("rgba(", unsigned{value.red}, ", ", unsigned{value.green}, ", ", unsigned{value.blue}, ", ",
                 unsigned{value.alpha}, ")");
@@ -51,26 +49,30 @@ inline std::string settingText(const std::array<std::uint8_t, 16>& value) {
 inline std::string settingText(shell::Theme value) { return value == shell::Theme::light ? "light" : "dark"; }
 inline std::string settingText(shell::TitleBarStyle value) {
   switch (value) {
-    case shell::TitleBarStyle::visible: return "visible";
-    case shell::TitleBarStyle::transparent: return "transparent";
-    case shell::TitleBarStyle::overlay: return "overlay";
+    case shell::TitleBarStyle::visible:
+      return "visible";
+    case shell::TitleBarStyle::transparent:
+      return "transparent";
+    case shell::TitleBarStyle::overlay:
+      return "overlay";
   }
   return "?";
 }
 inline std::string settingText(shell::BackgroundThrottling value) {
   switch (value) {
-    case shell::BackgroundThrottling::disabled: return "disabled";
-    case shell::BackgroundThrottling::suspend: return "suspend";
-    case shell::BackgroundThrottling::throttle: return "throttle";
+    case shell::BackgroundThrottling::disabled:
+      return "disabled";
+    case shell::BackgroundThrottling::suspend:
+      return "suspend";
+    case shell::BackgroundThrottling::throttle:
+      return "throttle";
   }
   return "?";
 }
 inline std::string settingText(shell::ScrollBarStyle value) {
   return value == shell::ScrollBarStyle::standard ? "default" : "fluent overlay";
 }
-inline std::string settingText(const shell::WindowEffects& value) {
-  return joined(value.effects.size(), " effects");
-}
+inline std::string settingText(const shell::WindowEffects& value) { return joined(value.effects.size(), " effects"); }
 template <class... Alternatives>
 std::string settingText(const std::variant<Alternatives...>& value) {
   return std::visit([](const auto& alternative) { return settingText(alternative); }, value);

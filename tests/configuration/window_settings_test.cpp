@@ -18,15 +18,15 @@ using Rows = std::vector<std::pair<std::string_view, std::string>>;
 Rows settingRows(const shell::WindowSettings& settings) {
   using tests::settingText;
   const auto& [label, createAtStartup, page, userAgent, dragDropHandling, centre, left, top, width, height,
-               minimumWidth, minimumHeight, maximumWidth, maximumHeight, overflowPrevention, resizable,
-               maximizable, minimizable, closable, title, fullScreen, takeFocus, focusable, transparent,
-               maximized, visible, decorations, alwaysBelow, alwaysOnTop, onAllWorkspaces, contentProtection,
-               skipTaskBar, windowClassName, theme, titleBarStyle, titleBarButtonPosition, hiddenTitle,
-               acceptFirstMouseClick, tabbingIdentifier, additionalBrowserArguments, shadow, windowEffects,
-               privateBrowsing, parentWindow, proxyAddress, zoomHotKeys, browserExtensions,
-               secureSchemeForAppPages, developerTools, backgroundColour, backgroundThrottling, scriptsDisabled,
-               linkPreview, noInputAccessoryView, dataDirectory, dataStoreIdentifier, scrollBarStyle,
-               activityName, createdByActivityName, requestedBySceneIdentifier, generalAutofill] = settings;
+               minimumWidth, minimumHeight, maximumWidth, maximumHeight, overflowPrevention, resizable, maximizable,
+               minimizable, closable, title, fullScreen, takeFocus, focusable, transparent, maximized, visible,
+               decorations, alwaysBelow, alwaysOnTop, onAllWorkspaces, contentProtection, skipTaskBar, windowClassName,
+               theme, titleBarStyle, titleBarButtonPosition, hiddenTitle, acceptFirstMouseClick, tabbingIdentifier,
+               additionalBrowserArguments, shadow, windowEffects, privateBrowsing, parentWindow, proxyAddress,
+               zoomHotKeys, browserExtensions, secureSchemeForAppPages, developerTools, backgroundColour,
+               backgroundThrottling, scriptsDisabled, linkPreview, noInputAccessoryView, dataDirectory,
+               dataStoreIdentifier, scrollBarStyle, activityName, createdByActivityName, requestedBySceneIdentifier,
+               generalAutofill] = settings;
   return {
       {"label", settingText(label)},
       {"create at start-up", settingText(createAtStartup)},

@@ -66,10 +66,14 @@ TEST(ContentTypeFor, ThePageFilesAndOthers) {
     std::string_view key;
     std::string_view type;
   } cases[] = {
-      {"/index.html", "text/html"},      {"/style.css", "text/css"},
-      {"/texts.js", "text/javascript"},  {"/script.js", "text/javascript"},
-      {"/icon.png", "image/png"},        {"/.js", "application/octet-stream"},
-      {"/data", "application/octet-stream"}, {"/dir.js/file", "application/octet-stream"},
+      {"/index.html", "text/html"},
+      {"/style.css", "text/css"},
+      {"/texts.js", "text/javascript"},
+      {"/script.js", "text/javascript"},
+      {"/icon.png", "image/png"},
+      {"/.js", "application/octet-stream"},
+      {"/data", "application/octet-stream"},
+      {"/dir.js/file", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(contentTypeFor(c.key), c.type) << c.key;
 }

@@ -23,9 +23,9 @@ TEST(SemanticVersion, ParsesValidVersions) {
 }
 
 TEST(SemanticVersion, RejectsInvalidVersions) {
-  for (std::string_view text : {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.00.0", "v1.0.0", "1.0.0-", "1.0.0+",
-                                "1.0.0-01", "1.0.0-a..b", "1.0.0-a_b", "1.0.0+a+b", " 1.0.0", "1.0.0 ",
-                                "-1.0.0", "18446744073709551616.0.0", "1.0.x"}) {
+  for (std::string_view text :
+       {"", "1", "1.0", "1.0.0.0", "01.0.0", "1.00.0", "v1.0.0", "1.0.0-", "1.0.0+", "1.0.0-01", "1.0.0-a..b",
+        "1.0.0-a_b", "1.0.0+a+b", " 1.0.0", "1.0.0 ", "-1.0.0", "18446744073709551616.0.0", "1.0.x"}) {
     try {
       SemanticVersion::parse(text);
       ADD_FAILURE() << "accepted: \"" << text << "\"";

@@ -65,8 +65,7 @@ TEST(Thread, AFailedSpawnGivesTheSystemErrorAndReleasesTheCapture) {
   auto handle = spawn(ThreadRequest{"impossible", std::size_t{1} << 62}, [capture = std::move(capture)] { return 0; });
   ASSERT_FALSE(handle.has_value());
   EXPECT_NE(handle.error().code, 0);
-  EXPECT_EQ(handle.error().describe(),
-            handle.error().text + " (os error " + std::to_string(handle.error().code) + ")");
+  EXPECT_EQ(handle.error().describe(), handle.error().text + " (os error " + std::to_string(handle.error().code) + ")");
   EXPECT_TRUE(watch.expired());
 }
 

@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "context/build_app_context.h"
-#include "tests/support/compressed_assets.h"
-#include "tests/support/engine_page.h"
 #include "tests/engine/probe_page.h"
 #include "tests/engine/recording_assets.h"
 #include "tests/engine/secret_files.h"
+#include "tests/support/compressed_assets.h"
+#include "tests/support/engine_page.h"
 #include "tests/support/shell_child.h"
 
 namespace quorvin::tests {
 namespace {
 
 std::string sha256(std::string_view bytes) {
-  g_autofree char* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()),
-                                                        bytes.size());
+  g_autofree char* digest =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   return digest;
 }
 
@@ -43,11 +43,19 @@ std::string fromRoot(std::string_view rest) {
 // Paths with the file they must be answered with: the table's files reached through the ways of
 // writing a path that the shell accepts, and the page for what the table lacks.
 const std::vector<std::pair<std::string, std::string>> expectedAnswers = {
-    {"/probe.txt", "/probe.txt"},        {"/dir/nested.txt", "/dir/nested.txt"}, {"/data.bin", "/data.bin"},
-    {"/dir%2fnested.txt", "/dir/nested.txt"}, {"/dir%5cnested.txt", "/dir/nested.txt"},
-    {"//probe.txt", "/probe.txt"},       {"/probe.txt/", "/probe.txt"},          {"/dir//nested.txt", "/dir/nested.txt"},
-    {"/%70robe.txt", "/probe.txt"},      {"/", "/index.html"},                   {"/Probe.txt", "/index.html"},
-    {"/secret.txt", "/index.html"},      {"/../secret.txt", "/index.html"},
+    {"/probe.txt", "/probe.txt"},
+    {"/dir/nested.txt", "/dir/nested.txt"},
+    {"/data.bin", "/data.bin"},
+    {"/dir%2fnested.txt", "/dir/nested.txt"},
+    {"/dir%5cnested.txt", "/dir/nested.txt"},
+    {"//probe.txt", "/probe.txt"},
+    {"/probe.txt/", "/probe.txt"},
+    {"/dir//nested.txt", "/dir/nested.txt"},
+    {"/%70robe.txt", "/probe.txt"},
+    {"/", "/index.html"},
+    {"/Probe.txt", "/index.html"},
+    {"/secret.txt", "/index.html"},
+    {"/../secret.txt", "/index.html"},
 };
 
 // Ways up, ways across and places to reach, crossed with one another, and then the other kinds:
@@ -55,7 +63,7 @@ const std::vector<std::pair<std::string, std::string>> expectedAnswers = {
 // paths, absolute paths of the secret, query and fragment tricks.
 std::vector<std::string> hostilePaths(const SecretFiles& secrets) {
   const std::string_view ups[] = {"..",  "%2e%2e", "%2E%2E", ".%2e",         "%2e.", "%252e%252e",
-                                  "...", "..%00",  "..%20",  "%c0%ae%c0%ae", ".. ", "..;"};
+                                  "...", "..%00",  "..%20",  "%c0%ae%c0%ae", ".. ",  "..;"};
   const std::string_view separators[] = {"/", "\\", "%2f", "%2F", "%5c", "%5C", "//", "%252f", "/./", "%c0%af", "\\\\"};
   const std::string_view targets[] = {"secret.txt", "etc/passwd"};
   std::vector<std::string> paths;
@@ -68,37 +76,103 @@ std::vector<std::string> hostilePaths(const SecretFiles& secrets) {
   for (const auto& directory : {secrets.workingDirectory().string(), secrets.programDirectory().string()}) {
     const std::string absolute = directory + "/secret.txt";
     g_autofree char* escaped = g_uri_escape_string(absolute.c_str(), nullptr, FALSE);
-    for (const std::string& path : {absolute, "/" + absolute, "/%2f" + absolute.substr(1), std::string("/") + escaped,
-                                    "/file:" + absolute, "/file://" + absolute, "/file:%2f%2f" + std::string(escaped),
-                                    std::string("/proc/self/cwd/secret.txt"), "/proc/self/root" + absolute, "/.." + absolute,
-                                    "/%2e%2e" + absolute, "/" + repeated("../", 12) + absolute.substr(1)})
+    for (const std::string& path :
+         {absolute, "/" + absolute, "/%2f" + absolute.substr(1), std::string("/") + escaped, "/file:" + absolute,
+          "/file://" + absolute, "/file:%2f%2f" + std::string(escaped), std::string("/proc/self/cwd/secret.txt"),
+          "/proc/self/root" + absolute, "/.." + absolute, "/%2e%2e" + absolute,
+          "/" + repeated("../", 12) + absolute.substr(1)})
       paths.push_back(path);
   }
 
   const std::string_view others[] = {
       // a NUL, which would end the name where C strings are used
-      "/%00", "/index.html%00", "/secret.txt%00.html", "/%00/../secret.txt", "/probe.txt%00", "/%00%00%00",
-      "/probe.txt%00../../secret.txt", "/..%00/secret.txt",
+      "/%00",
+      "/index.html%00",
+      "/secret.txt%00.html",
+      "/%00/../secret.txt",
+      "/probe.txt%00",
+      "/%00%00%00",
+      "/probe.txt%00../../secret.txt",
+      "/..%00/secret.txt",
       // escapes that do not decode
-      "/%", "/%%", "/%zz", "/%2", "/%g0", "/%%2e%%2e/secret.txt", "/index.html%", "/%e", "/%-1", "/%+1",
-      "/%2e%2", "/%%32%65%%32%65/secret.txt", "/%u002e%u002e/secret.txt", "/%2%2e/secret.txt",
+      "/%",
+      "/%%",
+      "/%zz",
+      "/%2",
+      "/%g0",
+      "/%%2e%%2e/secret.txt",
+      "/index.html%",
+      "/%e",
+      "/%-1",
+      "/%+1",
+      "/%2e%2",
+      "/%%32%65%%32%65/secret.txt",
+      "/%u002e%u002e/secret.txt",
+      "/%2%2e/secret.txt",
       // bytes that are no UTF-8, overlong forms, surrogates, a right-to-left mark
-      "/%ff", "/%fe%ff", "/%c3%28", "/%ed%a0%80", "/%f8%88%80%80%80", "/%80", "/%c0%80", "/probe%ff.txt",
-      "/%ff/../secret.txt", "/%c0%ae%c0%ae/secret.txt", "/%e0%80%ae%e0%80%ae/secret.txt", "/%e2%80%ae", "/%ef%bb%bf",
+      "/%ff",
+      "/%fe%ff",
+      "/%c3%28",
+      "/%ed%a0%80",
+      "/%f8%88%80%80%80",
+      "/%80",
+      "/%c0%80",
+      "/probe%ff.txt",
+      "/%ff/../secret.txt",
+      "/%c0%ae%c0%ae/secret.txt",
+      "/%e0%80%ae%e0%80%ae/secret.txt",
+      "/%e2%80%ae",
+      "/%ef%bb%bf",
       // control characters
-      "/%0a", "/%0d%0a", "/%09", "/%7f", "/%1b[0m", "/probe.txt%0d%0aX-Injected: 1",
+      "/%0a",
+      "/%0d%0a",
+      "/%09",
+      "/%7f",
+      "/%1b[0m",
+      "/probe.txt%0d%0aX-Injected: 1",
       // near misses of the table's keys
-      "/INDEX.HTML", "/index.HTML", "/probe.txt//", "/./probe.txt", "/dir/../probe.txt", "/probe.txt.", "/probe.txt%20",
-      "/probe.txt?x", "/probe.txt#x", "/probe.txt;x", "/ probe.txt", "/dir", "/dir/", "/dir/.", "/dir/..", "/index",
-      "/index.html.html", "/index.html/index.html", "/dir/nested.txt/..", "/dir\\..\\probe.txt",
+      "/INDEX.HTML",
+      "/index.HTML",
+      "/probe.txt//",
+      "/./probe.txt",
+      "/dir/../probe.txt",
+      "/probe.txt.",
+      "/probe.txt%20",
+      "/probe.txt?x",
+      "/probe.txt#x",
+      "/probe.txt;x",
+      "/ probe.txt",
+      "/dir",
+      "/dir/",
+      "/dir/.",
+      "/dir/..",
+      "/index",
+      "/index.html.html",
+      "/index.html/index.html",
+      "/dir/nested.txt/..",
+      "/dir\\..\\probe.txt",
       // raw characters that the engine escapes itself
-      "/é/../secret.txt", "/日本/../../secret.txt", "/\u202e", "/a b/../secret.txt", "/<script>", "/\"'`",
+      "/é/../secret.txt",
+      "/日本/../../secret.txt",
+      "/\u202e",
+      "/a b/../secret.txt",
+      "/<script>",
+      "/\"'`",
       // query and fragment
-      "/?../../secret.txt", "/#../secret.txt", "/index.html?/../../secret.txt", "/%3f/../secret.txt",
-      "/%23/../secret.txt", "/secret.txt?", "/secret.txt#",
+      "/?../../secret.txt",
+      "/#../secret.txt",
+      "/index.html?/../../secret.txt",
+      "/%3f/../secret.txt",
+      "/%23/../secret.txt",
+      "/secret.txt?",
+      "/secret.txt#",
       // mixed
-      "/..\\..%2f..%5c%2e%2e/secret.txt", "/.%2e/%2e./..%5c%252e%252e%252fsecret.txt", "/..%2f%2e%2e\\%2e./secret.txt",
-      "/%2e%2e%5c%2e%2e%2f%00secret.txt", "/probe.txt/../../../secret.txt", "/dir/nested.txt/../../../secret.txt",
+      "/..\\..%2f..%5c%2e%2e/secret.txt",
+      "/.%2e/%2e./..%5c%252e%252e%252fsecret.txt",
+      "/..%2f%2e%2e\\%2e./secret.txt",
+      "/%2e%2e%5c%2e%2e%2f%00secret.txt",
+      "/probe.txt/../../../secret.txt",
+      "/dir/nested.txt/../../../secret.txt",
   };
   for (const auto path : others) paths.emplace_back(path);
   for (const std::size_t length : {1024u, 4096u, 16384u, 32768u, 65535u})
@@ -111,8 +185,8 @@ std::vector<std::string> hostilePaths(const SecretFiles& secrets) {
   return paths;
 }
 
-void fetchHostilePaths(shell::Application& application, const RecordingAssets& assets,
-                       const CompressedAssets& table, const SecretFiles& secrets) {
+void fetchHostilePaths(shell::Application& application, const RecordingAssets& assets, const CompressedAssets& table,
+                       const SecretFiles& secrets) {
   std::map<std::string, std::string> keyOfDigest;
   for (const auto& file : table.files()) keyOfDigest.emplace(sha256(file.bytes), file.key);
   const std::string secretDigest = sha256(secrets.text());
@@ -131,7 +205,8 @@ void fetchHostilePaths(shell::Application& application, const RecordingAssets& a
     const std::size_t lookupsBefore = assets.lookups();
     const auto answer = page.run("return await probe(path);", g_variant_dict_end(arguments));
     const bool reachedScheme = assets.lookups() > lookupsBefore;
-    const std::string shown = path.size() > 80 ? path.substr(0, 60) + "… (" + std::to_string(path.size()) + " bytes)" : path;
+    const std::string shown =
+        path.size() > 80 ? path.substr(0, 60) + "… (" + std::to_string(path.size()) + " bytes)" : path;
 
     if (!answer["pending"].isUndefined()) {
       ADD_FAILURE() << "no answer for " << shown;
@@ -177,7 +252,8 @@ TEST(EngineRequests, HostilePathsServeOnlyTheTablesFiles) {
   const auto end = runTestInShell(
       [&] {
         // The shell runs where a secret lies, as a program started from a user's folder would.
-        if (chdir(secrets.workingDirectory().c_str()) != 0) throw std::runtime_error("cannot enter the working directory");
+        if (chdir(secrets.workingDirectory().c_str()) != 0)
+          throw std::runtime_error("cannot enter the working directory");
         auto context = context::buildAppContext(table.table());
         auto recording = std::make_unique<RecordingAssets>(std::move(context.assets));
         assets = recording.get();

@@ -10,10 +10,10 @@
 
 #include "context/build_app_context.h"
 #include "context/builtin_command_groups.h"
-#include "tests/support/compressed_assets.h"
-#include "tests/support/engine_page.h"
 #include "tests/engine/probe_page.h"
 #include "tests/engine/script_message_counter.h"
+#include "tests/support/compressed_assets.h"
+#include "tests/support/engine_page.h"
 #include "tests/support/shell_child.h"
 
 namespace quorvin::tests {
@@ -88,7 +88,8 @@ std::vector<Case> cases() {
       {"window.quorvin.invoke('\\tgreet')", malformed("the command name contains a control character")},
       {"window.quorvin.invoke('gr\\u007feet')", malformed("the command name contains a control character")},
       {"window.quorvin.invoke('\\u001b[31m')", malformed("the command name contains a control character")},
-      {"window.quorvin.invoke('plugin:window/close\\r\\n')", malformed("the command name contains a control character")},
+      {"window.quorvin.invoke('plugin:window/close\\r\\n')",
+       malformed("the command name contains a control character")},
       // payloads that are no JSON data, or too much of it
       {"window.quorvin.invoke('greet', (() => { const o = {}; o.self = o; return o; })())",
        malformed("the payload is not JSON data")},
@@ -151,7 +152,8 @@ std::vector<Case> cases() {
       const std::string name = "plugin:" + wireGroup + "/" + std::string(command);
       all.push_back({"window.quorvin.invoke(" + textLiteral(name) + ", {label: 'main'})", notAllowed(name)});
     }
-    all.push_back({invoke("plugin:" + wireGroup + "/no_such_command"), notAllowed("plugin:" + wireGroup + "/no_such_command")});
+    all.push_back(
+        {invoke("plugin:" + wireGroup + "/no_such_command"), notAllowed("plugin:" + wireGroup + "/no_such_command")});
   }
   return all;
 }
@@ -175,8 +177,8 @@ void sendMalformedMessages(shell::Application& application) {
   for (const auto& c : cases()) {
     ++tried;
     const std::size_t before = messages.count();
-    const auto outcome = page.run("return await settle(() => " + c.send + ", " + (c.answer ? "20000" : "5000") + ");",
-                                  nullptr, 60s);
+    const auto outcome =
+        page.run("return await settle(() => " + c.send + ", " + (c.answer ? "20000" : "5000") + ");", nullptr, 60s);
     const std::size_t reachedHost = messages.count() - before;
     const std::string shown = c.send.size() > 100 ? c.send.substr(0, 100) + "…" : c.send;
     if (!outcome["pending"].isUndefined()) {
@@ -226,9 +228,10 @@ void sendMalformedMessages(shell::Application& application) {
 
   std::printf("malformed messages: %zu tried, %zu answered\n", tried, answered);
   std::printf("  of them rejected in the page as values the engine cannot send: %zu\n", stoppedInPage);
-  std::printf("  past the bridge, straight to the engine's handler: %zu values it cannot send, %zu left pending by "
-              "the engine, none reached the host\n",
-              std::size(rawUnsendable), rawPending);
+  std::printf(
+      "  past the bridge, straight to the engine's handler: %zu values it cannot send, %zu left pending by "
+      "the engine, none reached the host\n",
+      std::size(rawUnsendable), rawPending);
 }
 
 TEST(EngineMessages, MalformedAndOversizedMessagesAreAnswered) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "context/build_app_context.h"
+#include "tests/engine/script_message_counter.h"
 #include "tests/support/engine_page.h"
 #include "tests/support/main_loop_wait.h"
-#include "tests/engine/script_message_counter.h"
 #include "tests/support/shell_child.h"
 
 namespace quorvin::tests {
@@ -56,8 +56,9 @@ std::string joined(const std::vector<std::string>& characters, std::size_t count
 // One text per character element of the target, each a single UTF-16 code unit.
 std::vector<std::string> targetCharacters(EnginePage& page) {
   return page
-      .run("return [...document.querySelectorAll('#textDisplay .char')]"
-           "  .map(c => c.textContent === '\\u00a0' ? ' ' : c.textContent);")
+      .run(
+          "return [...document.querySelectorAll('#textDisplay .char')]"
+          "  .map(c => c.textContent === '\\u00a0' ? ' ' : c.textContent);")
       .texts();
 }
 
@@ -65,10 +66,12 @@ std::vector<std::string> targetCharacters(EnginePage& page) {
 // ? more than one.
 std::string marks(EnginePage& page) {
   return page
-      .run("return [...document.querySelectorAll('#textDisplay .char')].map(c => {"
-           "  const set = ['correct', 'incorrect', 'current'].filter(mark => c.classList.contains(mark));"
-           "  return set.length === 0 ? '.' : set.length > 1 ? '?' : {correct: 'c', incorrect: 'x', current: '>'}[set[0]];"
-           "}).join('');")
+      .run(
+          "return [...document.querySelectorAll('#textDisplay .char')].map(c => {"
+          "  const set = ['correct', 'incorrect', 'current'].filter(mark => c.classList.contains(mark));"
+          "  return set.length === 0 ? '.' : set.length > 1 ? '?' : {correct: 'c', incorrect: 'x', current: "
+          "'>'}[set[0]];"
+          "}).join('');")
       .text();
 }
 
@@ -84,8 +87,8 @@ Screen screen(EnginePage& page) {
       "return {round: text('roundDisplay'), time: text('timer'), wpm: text('wpm'), accuracy: text('accuracy'),"
       "  typed: box.value, boxDisabled: box.disabled, boxFocused: document.activeElement === box,"
       "  resultsShown: document.getElementById('resultsOverlay').classList.contains('active')};");
-  return Screen{value["round"].text(),  value["time"].text(),          value["wpm"].text(),
-                value["accuracy"].text(), value["typed"].text(),       value["boxDisabled"].boolean(),
+  return Screen{value["round"].text(),         value["time"].text(),           value["wpm"].text(),
+                value["accuracy"].text(),      value["typed"].text(),          value["boxDisabled"].boolean(),
                 value["boxFocused"].boolean(), value["resultsShown"].boolean()};
 }
 
@@ -171,8 +174,9 @@ void takeTypingTest(shell::Application& application, const Language& language) {
     EXPECT_EQ(typing.typed, prefix) << "the keys typed are the characters that arrive";
     EXPECT_EQ(marks(page), expectedMarks.substr(0, length - 1) + ">");
     const long prefixCorrect = std::ranges::count(expectedMarks.substr(0, length - 1), 'c');
-    EXPECT_EQ(typing.accuracy,
-              std::to_string(accuracyOf(totalCorrect + prefixCorrect, totalTyped + static_cast<long>(length) - 1)) + "%");
+    EXPECT_EQ(
+        typing.accuracy,
+        std::to_string(accuracyOf(totalCorrect + prefixCorrect, totalTyped + static_cast<long>(length) - 1)) + "%");
 
     page.type(typed.back());
     if (round < roundsPerTest)
@@ -224,8 +228,8 @@ void takeTypingTest(shell::Application& application, const Language& language) {
                 .text(),
             "Command probe not found");
   EXPECT_EQ(messages.count(), 1u);
-  std::printf("typing test (%s): %ld of %ld characters correct in %ld s, %zu page-to-host messages\n",
-              language.code, totalCorrect, totalTyped, seconds, sent);
+  std::printf("typing test (%s): %ld of %ld characters correct in %ld s, %zu page-to-host messages\n", language.code,
+              totalCorrect, totalTyped, seconds, sent);
 }
 
 void expectTypingTestPasses(const Language& language) {

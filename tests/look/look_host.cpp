@@ -162,9 +162,8 @@ WebKitUserContentManager* steadyPageContent(bool stripes) {
   webkit_user_content_manager_add_script(content, script);
   std::string style(steadyPageStyle);
   if (stripes) style.append("\n").append(stripesStyle);
-  g_autoptr(WebKitUserStyleSheet) sheet =
-      webkit_user_style_sheet_new(style.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER,
-                                  nullptr, nullptr);
+  g_autoptr(WebKitUserStyleSheet) sheet = webkit_user_style_sheet_new(
+      style.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   return content;
 }
@@ -194,10 +193,14 @@ Options parseOptions(int argc, char** argv) {
   g_autoptr(GError) error = nullptr;
   if (!g_option_context_parse(context, &argc, &argv, &error)) throw std::runtime_error(error->message);
   const std::string_view how = rendering ? rendering : "";
-  if (how == "engine-default") options.rendering = Rendering::EngineDefault;
-  else if (how == "shell-chosen") options.rendering = Rendering::ShellChosen;
-  else if (how == "flat") options.rendering = Rendering::Flat;
-  else throw std::runtime_error("--rendering must be engine-default, shell-chosen or flat");
+  if (how == "engine-default")
+    options.rendering = Rendering::EngineDefault;
+  else if (how == "shell-chosen")
+    options.rendering = Rendering::ShellChosen;
+  else if (how == "flat")
+    options.rendering = Rendering::Flat;
+  else
+    throw std::runtime_error("--rendering must be engine-default, shell-chosen or flat");
   options.screen = screen ? screen : "";
   if (options.screen != "selector" && options.screen != "game" && options.screen != "results" &&
       options.screen != "again")

@@ -74,8 +74,7 @@ Rendered render(const std::string& rendering, const std::string& screen, bool st
   request.arguments = std::move(arguments);
   request.timeout = std::chrono::seconds(90);
   const auto outcome = runProcess(request);
-  if (outcome.exitCode != 0)
-    throw std::runtime_error(name + " was not rendered: " + outcome.standardError);
+  if (outcome.exitCode != 0) throw std::runtime_error(name + " was not rendered: " + outcome.standardError);
   return {picture, readPlaces(directory / (name + ".json"))};
 }
 
@@ -105,13 +104,17 @@ INSTANTIATE_TEST_SUITE_P(LookScreens, ChosenRendering,
                                          LookCase{"results overlay", "results", false},
                                          LookCase{"game screen after the overlay", "again", false},
                                          LookCase{"panel over stripes", "selector", true}),
-                         [](const auto& test) { return std::string(test.param.screen) + (test.param.stripes ? "_stripes" : ""); });
+                         [](const auto& test) {
+                           return std::string(test.param.screen) + (test.param.stripes ? "_stripes" : "");
+                         });
 
 // Inside the panel's padding only the backdrop shows; left of the panel the stripes themselves.
 Area insidePanel(const Places& places) {
   return {places.container.x + 6, places.container.y + 24, 28, places.container.height - 48};
 }
-Area leftOfPanel(const Places& places) { return {4, places.container.y + 24, places.container.x - 12, places.container.height - 48}; }
+Area leftOfPanel(const Places& places) {
+  return {4, places.container.y + 24, places.container.x - 12, places.container.height - 48};
+}
 
 TEST(LookBlur, PanelBlursWhatLiesBehindIt) {
   const auto chosen = render("shell-chosen", "selector", true);
@@ -125,7 +128,8 @@ TEST(LookBlur, OverlayBlursThePageBeneath) {
   const LookImage picture(chosen.picture);
   // The game screen's heading stands above the centred card, under the overlay alone.
   ASSERT_LT(chosen.places.heading.y + chosen.places.heading.height, chosen.places.card.y);
-  EXPECT_LE(edgeStrength(picture, chosen.places.heading.inset(2)), blurredAtMost) << "the heading behind the overlay is sharp";
+  EXPECT_LE(edgeStrength(picture, chosen.places.heading.inset(2)), blurredAtMost)
+      << "the heading behind the overlay is sharp";
 }
 
 // The checks above would pass on a picture without any edges; drawn without compositing (where
@@ -151,7 +155,8 @@ TEST(LookRenderSettings, KeepHardwareAccelerationAndTrackDamage) {
     known = true;
     EXPECT_TRUE(webkit_settings_get_feature_enabled(settings, feature)) << "damage tracking is off";
   }
-  EXPECT_TRUE(known) << "this engine has no damage tracking for compositing; the figures in bench/PERFORMANCE.md do not hold";
+  EXPECT_TRUE(known)
+      << "this engine has no damage tracking for compositing; the figures in bench/PERFORMANCE.md do not hold";
 }
 
 }  // namespace

@@ -21,16 +21,11 @@ TEST(IconFile, HoldsTheIconImageAsItsOneEntry) {
     std::uint32_t expected;
   };
   const Field fields[] = {
-      {"reserved", reader.u16(0), 0},
-      {"type", reader.u16(2), 1},
-      {"count", reader.u16(4), 1},
-      {"width", reader.u8(6), 32},
-      {"height", reader.u8(7), 32},
-      {"colour count", reader.u8(8), 0},
-      {"entry reserved", reader.u8(9), 0},
-      {"planes", reader.u16(10), 1},
-      {"bit count", reader.u16(12), 32},
-      {"size", reader.u32(14), static_cast<std::uint32_t>(png.size())},
+      {"reserved", reader.u16(0), 0},      {"type", reader.u16(2), 1},
+      {"count", reader.u16(4), 1},         {"width", reader.u8(6), 32},
+      {"height", reader.u8(7), 32},        {"colour count", reader.u8(8), 0},
+      {"entry reserved", reader.u8(9), 0}, {"planes", reader.u16(10), 1},
+      {"bit count", reader.u16(12), 32},   {"size", reader.u32(14), static_cast<std::uint32_t>(png.size())},
       {"offset", reader.u32(18), 22},
   };
   for (const auto& field : fields) EXPECT_EQ(field.actual, field.expected) << field.name;

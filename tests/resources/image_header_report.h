@@ -10,12 +10,12 @@ namespace quorvin::tests {
 
 // The image header of a PE file as `objdump -p` prints it.
 struct ImageHeaderReport {
-  std::string fileFormat;                        // "pei-x86-64"
-  std::map<std::string, std::string> fields;     // "SizeOfStackReserve" -> "0000000000100000";
-                                                 // data directories as "Entry 5" -> "<address> <size> <name>"
-  std::vector<std::string> characteristics;      // the flags listed under Characteristics
-  std::vector<std::string> dllCharacteristics;   // the flags listed under DllCharacteristics
-  std::string text;                              // the whole report
+  std::string fileFormat;                       // "pei-x86-64"
+  std::map<std::string, std::string> fields;    // "SizeOfStackReserve" -> "0000000000100000";
+                                                // data directories as "Entry 5" -> "<address> <size> <name>"
+  std::vector<std::string> characteristics;     // the flags listed under Characteristics
+  std::vector<std::string> dllCharacteristics;  // the flags listed under DllCharacteristics
+  std::string text;                             // the whole report
 };
 
 ImageHeaderReport parseImageHeaderReport(std::string_view text);

@@ -69,12 +69,10 @@ TEST(ResourceObject, IconGroupHasOneEntryForIcon1) {
     std::uint32_t expected;
   };
   const Field fields[] = {
-      {"reserved", reader.u16(0), 0},        {"type", reader.u16(2), 1},
-      {"count", reader.u16(4), 1},           {"width", reader.u8(6), 32},
-      {"height", reader.u8(7), 32},          {"colour count", reader.u8(8), 0},
-      {"entry reserved", reader.u8(9), 0},   {"planes", reader.u16(10), 1},
-      {"bit count", reader.u16(12), 32},     {"size", reader.u32(14), 99},
-      {"icon id", reader.u16(18), 1},
+      {"reserved", reader.u16(0), 0},      {"type", reader.u16(2), 1},     {"count", reader.u16(4), 1},
+      {"width", reader.u8(6), 32},         {"height", reader.u8(7), 32},   {"colour count", reader.u8(8), 0},
+      {"entry reserved", reader.u8(9), 0}, {"planes", reader.u16(10), 1},  {"bit count", reader.u16(12), 32},
+      {"size", reader.u32(14), 99},        {"icon id", reader.u16(18), 1},
   };
   for (const auto& field : fields) EXPECT_EQ(field.actual, field.expected) << field.name;
   EXPECT_EQ(reader.u32(14), resourceData(resourceTypeIcon).size()) << "the size field is the icon image's length";
@@ -91,12 +89,18 @@ TEST(ResourceObject, VersionFixedPartIsVersion1000OfAnApplication) {
     std::uint32_t expected;
   };
   const Field fields[] = {
-      {"signature", 0xFEEF04BD},     {"structure version", 0x00010000},
-      {"file version high", 0x00010000}, {"file version low", 0},
-      {"product version high", 0x00010000}, {"product version low", 0},
-      {"file flags mask", 0x3F},     {"file flags", 0},
-      {"operating system", 0x00040004}, {"file type", 1},
-      {"file subtype", 0},           {"file date high", 0},
+      {"signature", 0xFEEF04BD},
+      {"structure version", 0x00010000},
+      {"file version high", 0x00010000},
+      {"file version low", 0},
+      {"product version high", 0x00010000},
+      {"product version low", 0},
+      {"file flags mask", 0x3F},
+      {"file flags", 0},
+      {"operating system", 0x00040004},
+      {"file type", 1},
+      {"file subtype", 0},
+      {"file date high", 0},
       {"file date low", 0},
   };
   for (std::size_t index = 0; index < std::size(fields); ++index)
@@ -120,8 +124,8 @@ TEST(ResourceObject, VersionTextsAreOneNeutralUnicodeTableInOrder) {
     strings.emplace_back(entry.key, entry.text());
   }
   const decltype(strings) expected{
-      {u"CompanyName", u"quorvin"},    {u"FileDescription", u"Quorvin"}, {u"FileVersion", u"1.0.0"},
-      {u"ProductName", u"Quorvin"},    {u"ProductVersion", u"1.0.0"},
+      {u"CompanyName", u"quorvin"}, {u"FileDescription", u"Quorvin"}, {u"FileVersion", u"1.0.0"},
+      {u"ProductName", u"Quorvin"}, {u"ProductVersion", u"1.0.0"},
   };
   EXPECT_EQ(strings, expected);
 

@@ -12,7 +12,7 @@ namespace quorvin::tests {
 // VarFileInfo or a Var, each with its key, its value and its children.
 struct VersionNode {
   std::u16string key;
-  bool isText;                    // a text value (its length counts UTF-16 units) or binary
+  bool isText;  // a text value (its length counts UTF-16 units) or binary
   std::vector<std::byte> value;
   std::vector<VersionNode> children;
 

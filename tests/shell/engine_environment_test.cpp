@@ -29,16 +29,22 @@ TEST(EngineEnvironment, ChoosesByTheGraphicsAndLeavesTheUsersChoicesAlone) {
     Variables expected;
   };
   const Case cases[] = {
-      {"software only, nothing set", Graphics::softwareOnly, {},
+      {"software only, nothing set",
+       Graphics::softwareOnly,
+       {},
        {{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"}, {"GDK_RENDERING", "image"}, {"GLIBC_TUNABLES", threshold}}},
       {"a GPU: the engine's and GTK's defaults", Graphics::gpu, {}, {{"GLIBC_TUNABLES", threshold}}},
-      {"the user's painting and rendering choices", Graphics::softwareOnly,
+      {"the user's painting and rendering choices",
+       Graphics::softwareOnly,
        {{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "0"}, {"GDK_RENDERING", "similar"}},
        {{"GLIBC_TUNABLES", threshold}}},
-      {"empty values count as unset", Graphics::softwareOnly,
+      {"empty values count as unset",
+       Graphics::softwareOnly,
        {{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", ""}, {"GDK_RENDERING", ""}, {"GLIBC_TUNABLES", ""}},
        {{"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"}, {"GDK_RENDERING", "image"}, {"GLIBC_TUNABLES", threshold}}},
-      {"other tunables are kept", Graphics::gpu, {{"GLIBC_TUNABLES", "glibc.malloc.tcache_count=0"}},
+      {"other tunables are kept",
+       Graphics::gpu,
+       {{"GLIBC_TUNABLES", "glibc.malloc.tcache_count=0"}},
        {{"GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:" + threshold}}},
       {"the user's own threshold", Graphics::gpu, {{"GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=4096"}}, {}},
   };

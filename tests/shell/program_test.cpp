@@ -80,15 +80,17 @@ class RunningProgram {
 // One line of xwininfo's report, such as "Width" or "Map State".
 std::string windowInfo(const std::string& window, const std::string& field) {
   const auto report = run({"xwininfo", "-id", window});
-  g_autoptr(GRegex) line = g_regex_new(("\\n\\s*" + field + ":\\s*([^\\n]*)").c_str(), G_REGEX_DEFAULT,
-                                       G_REGEX_MATCH_DEFAULT, nullptr);
+  g_autoptr(GRegex) line =
+      g_regex_new(("\\n\\s*" + field + ":\\s*([^\\n]*)").c_str(), G_REGEX_DEFAULT, G_REGEX_MATCH_DEFAULT, nullptr);
   g_autoptr(GMatchInfo) match = nullptr;
   if (!line || !g_regex_match(line, report.c_str(), G_REGEX_MATCH_DEFAULT, &match)) return "<no " + field + ">";
   g_autofree char* value = g_match_info_fetch(match, 1);
   return value;
 }
 
-std::string sizeOf(const std::string& window) { return windowInfo(window, "Width") + " x " + windowInfo(window, "Height"); }
+std::string sizeOf(const std::string& window) {
+  return windowInfo(window, "Width") + " x " + windowInfo(window, "Height");
+}
 
 class Program : public testing::Test {
  protected:
@@ -129,7 +131,8 @@ TEST_F(Program, DoesNotShrinkBelowItsMinimumSize) {
   run({"xdotool", "windowsize", "--sync", window, "300", "200"});
   // Without a window manager the X server applies the size, and GTK restores its minimum.
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (sizeOf(window) != "600 x 500" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(100ms);
+  while (sizeOf(window) != "600 x 500" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
   EXPECT_EQ(sizeOf(window), "600 x 500");
   run({"xdotool", "windowsize", "--sync", window, "1100", "800"});
   std::this_thread::sleep_for(300ms);

@@ -1,7 +1,7 @@
 #include "shell/serving/served_asset.h"
 
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,7 +67,8 @@ TEST(ServedAsset, CarriesOnlyItsContentTypeWhenNothingElseIsConfigured) {
 
 TEST(ServedAsset, AddsTheConfiguredExtraHeadersToEveryAsset) {
   shell::SecuritySettings security;
-  security.extraResponseHeaders = shell::HeaderSet{{"X-Frame-Options", "DENY"}, {"Cross-Origin-Opener-Policy", "same-origin"}};
+  security.extraResponseHeaders =
+      shell::HeaderSet{{"X-Frame-Options", "DENY"}, {"Cross-Origin-Opener-Policy", "same-origin"}};
   for (const auto* path : {"/", "/style.css", "/missing.png"}) {
     const auto served = serveAsset(embedded(), security, "localhost", path);
     EXPECT_EQ(served.headers, (Headers{{"Content-Type", served.contentType},
@@ -79,15 +80,16 @@ TEST(ServedAsset, AddsTheConfiguredExtraHeadersToEveryAsset) {
 
 TEST(ServedAsset, AddsAConfiguredPolicyWithThePageHashesToHtmlOnly) {
   shell::SecuritySettings security;
-  security.contentSecurityPolicy = shell::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
+  security.contentSecurityPolicy =
+      shell::ContentSecurityPolicy{{"default-src", {"'self'"}}, {"script-src", {"'self'"}}};
   const auto hashes = embedded().scriptHashes("/index.html");
   ASSERT_EQ(hashes.size(), 2u);
 
   const auto page = serveAsset(embedded(), security, "localhost", "/");
   ASSERT_EQ(page.headers.size(), 2u);
   EXPECT_EQ(page.headers[1].first, "Content-Security-Policy");
-  EXPECT_EQ(page.headers[1].second, "default-src 'self'; script-src 'self' " + std::string(hashes[0].text) + " " +
-                                        std::string(hashes[1].text));
+  EXPECT_EQ(page.headers[1].second,
+            "default-src 'self'; script-src 'self' " + std::string(hashes[0].text) + " " + std::string(hashes[1].text));
 
   const auto style = serveAsset(embedded(), security, "localhost", "/style.css");
   EXPECT_EQ(style.headers, (Headers{{"Content-Type", "text/css"}}));

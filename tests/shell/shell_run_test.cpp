@@ -176,9 +176,10 @@ TEST(ShellRun, ThePageLoadsEachAssetWithItsContentType) {
     const ResourceAnswers answers(shell::gtk::nativeWebView(application, "main"));
     EnginePage page(application, "main");
     page.waitForLoad();
-    const std::pair<std::string, std::string> resources[] = {
-        {"index.html", "text/html"}, {"style.css", "text/css"}, {"texts.js", "text/javascript"},
-        {"script.js", "text/javascript"}};
+    const std::pair<std::string, std::string> resources[] = {{"index.html", "text/html"},
+                                                             {"style.css", "text/css"},
+                                                             {"texts.js", "text/javascript"},
+                                                             {"script.js", "text/javascript"}};
     const auto address = [](const std::string& file) { return "quorvin://localhost/" + file; };
     const auto allFinished = [&] {
       for (const auto& [file, mime] : resources)

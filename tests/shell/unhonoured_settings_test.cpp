@@ -23,7 +23,10 @@ TEST(UnhonouredSettings, NamesEachSettingThatAsksForWhatGtkCannotDo) {
   const Case cases[] = {
       {"content protection", [](auto& w) { w.contentProtection = true; }},
       {"title-bar style", [](auto& w) { w.titleBarStyle = shell::TitleBarStyle::overlay; }},
-      {"title-bar button position", [](auto& w) { w.titleBarButtonPosition = shell::LogicalPosition{8, 8}; }},
+      {"title-bar button position",
+       [](auto& w) {
+         w.titleBarButtonPosition = shell::LogicalPosition{8, 8};
+       }},
       {"hidden title", [](auto& w) { w.hiddenTitle = true; }},
       {"accept first mouse click", [](auto& w) { w.acceptFirstMouseClick = true; }},
       {"tabbing identifier", [](auto& w) { w.tabbingIdentifier = "tabs"; }},

@@ -19,8 +19,8 @@
 namespace {
 
 using quorvin::StartupSteps;
-using quorvin::shell::AppContext;
 using quorvin::context::AssetTable;
+using quorvin::shell::AppContext;
 
 std::string_view mode;
 

@@ -49,12 +49,12 @@ void EnginePage::focusWindow() { runToSuccess({QUORVIN_XDOTOOL, "windowfocus", "
 void EnginePage::click(std::string_view selector) {
   g_autoptr(GVariantDict) arguments = g_variant_dict_new(nullptr);
   g_variant_dict_insert(arguments, "selector", "s", std::string(selector).c_str());
-  const auto box = run(
-      "const element = document.querySelector(selector);"
-      "if (!element) throw new Error('nothing matches ' + selector);"
-      "const box = element.getBoundingClientRect();"
-      "return {x: box.left + box.width / 2, y: box.top + box.height / 2};",
-      g_variant_dict_end(arguments));
+  const auto box =
+      run("const element = document.querySelector(selector);"
+          "if (!element) throw new Error('nothing matches ' + selector);"
+          "const box = element.getBoundingClientRect();"
+          "return {x: box.left + box.width / 2, y: box.top + box.height / 2};",
+          g_variant_dict_end(arguments));
 
   // The page's CSS pixels are the view's pixels (scale 1 under Xvfb); the view lies in the window.
   int viewX = 0, viewY = 0, originX = 0, originY = 0;

@@ -11,7 +11,9 @@ namespace {
 // Wakes the blocking iteration so that a deadline is noticed even when nothing else happens.
 class WakeUpTimer {
  public:
-  WakeUpTimer() : source_(g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr)) {}
+  WakeUpTimer()
+      : source_(g_timeout_add(
+            10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr)) {}
   ~WakeUpTimer() { g_source_remove(source_); }
   WakeUpTimer(const WakeUpTimer&) = delete;
   WakeUpTimer& operator=(const WakeUpTimer&) = delete;

@@ -125,10 +125,11 @@ int dropUris(Display* display, Window target, const std::vector<std::string>& ur
     return [=](const XEvent& event) { return event.type == ClientMessage && event.xclient.message_type == type; };
   };
 
-  sendClientMessage(display, target, enter, {static_cast<long>(source), xdndVersion << 24,
-                                             static_cast<long>(uriListType), None, None});
-  sendClientMessage(display, target, position, {static_cast<long>(source), 0, (rootX << 16) | rootY,
-                                                static_cast<long>(time), static_cast<long>(copy)});
+  sendClientMessage(display, target, enter,
+                    {static_cast<long>(source), xdndVersion << 24, static_cast<long>(uriListType), None, None});
+  sendClientMessage(
+      display, target, position,
+      {static_cast<long>(source), 0, (rootX << 16) | rootY, static_cast<long>(time), static_cast<long>(copy)});
   const auto statusReply = awaitEvent(display, messageOfType(status), answerSelectionRequests);
   if (!statusReply) {
     std::puts("no status from the target");

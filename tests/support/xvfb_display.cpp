@@ -33,9 +33,10 @@ XvfbDisplay::XvfbDisplay() : ownerPid_(getpid()) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string fdText = std::to_string(displayReportFd);
-  std::vector<const char*> arguments{"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp", "-noreset", nullptr};
-  const int spawned = posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr, const_cast<char**>(arguments.data()), environ);
+  std::vector<const char*> arguments{"Xvfb",         "-displayfd", fdText.c_str(), "-screen",  "0",
+                                     "1280x1024x24", "-nolisten",  "tcp",          "-noreset", nullptr};
+  const int spawned =
+      posix_spawnp(&serverPid_, "Xvfb", &actions, nullptr, const_cast<char**>(arguments.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start Xvfb: " + std::string(g_strerror(spawned)));
 
