@@ -9,6 +9,7 @@ section() { printf '\n==== %s ====\n' "$*"; }
 
 section "House rules"
 tools/check-layers.sh
+tools/check-format.sh
 
 section "C++ tests (release build)"
 ctest --preset release -j "$(nproc)"
