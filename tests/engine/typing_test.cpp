@@ -38,6 +38,22 @@ long lettersBeyondAscii(const std::string& text) {
   return count;
 }
 
+// Whether rounds with these texts have a place for an accent typed plain (an accented letter that is
+// not the last of its round, so that the round goes on after the mistake) and another accented
+// letter to be typed right.
+bool hasPlaceForAPlainAccent(const std::vector<std::string>& roundTexts) {
+  long accents = 0;
+  bool place = false;
+  for (const auto& text : roundTexts) {
+    const long inRound = lettersBeyondAscii(text);
+    const bool lastIsAccented =
+        !text.empty() && g_utf8_get_char(g_utf8_find_prev_char(text.c_str(), text.c_str() + text.size())) >= 0x80;
+    accents += inRound;
+    place = place || inRound > (lastIsAccented ? 1 : 0);
+  }
+  return place && accents >= 2;
+}
+
 // An accented letter typed as the plain letter a keyboard without accents gives.
 std::string plainLetter(const std::string& accented) {
   const gunichar letter = g_utf8_get_char(accented.c_str());
@@ -132,7 +148,7 @@ void takeTypingTest(shell::Application& application, const Language& language) {
   if (language.mistake == Mistake::accentTypedPlain) {
     // One accent for the mistake and at least one more typed right: new texts until there are.
     for (int attempt = 0;; ++attempt) {
-      if (lettersBeyondAscii(page.run("return rounds.flat().join(' ');").text()) >= 2) break;
+      if (hasPlaceForAPlainAccent(page.run("return rounds.map(words => words.join(' '));").texts())) break;
       ASSERT_LT(attempt, 150) << "no test with two accented letters in 150 new texts";
       page.run("window.previousRounds = rounds;");
       page.click("#resetBtn");

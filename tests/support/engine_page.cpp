@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tests/support/keymap_letters.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/process_run.h"
 
@@ -66,21 +67,8 @@ void EnginePage::click(std::string_view selector) {
 }
 
 void EnginePage::type(std::string_view text) {
-  // xdotool types a letter the keymap lacks (an accent on a US keymap) by remapping a spare key for
-  // a moment; on a loaded machine the key can arrive after the mapping is undone. Such letters go
-  // one at a time with a long hold, the others in runs.
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const bool plain = static_cast<unsigned char>(text[start]) < 0x80;
-    std::size_t end = start + 1;
-    if (plain)
-      while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
-    else
-      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    runToSuccess(
-        {QUORVIN_XDOTOOL, "type", "--delay", plain ? "30" : "250", "--", std::string(text.substr(start, end - start))});
-    start = end;
-  }
+  addMissingLettersToKeymap(gtk_widget_get_display(GTK_WIDGET(window_)), text);
+  runToSuccess({QUORVIN_XDOTOOL, "type", "--delay", "30", "--", std::string(text)});
 }
 
 }  // namespace quorvin::tests
