@@ -72,30 +72,32 @@ GObjectOwner<WebKitSettings> webViewSettings(const WindowSettings& settings) {
 }  // namespace
 
 std::unique_ptr<AppWindow> AppWindow::create(const WindowSettings& settings, const WindowSurroundings& surroundings,
-                                             std::function<void()> onClosed) {
-  std::unique_ptr<AppWindow> window(new AppWindow(settings, surroundings, std::move(onClosed)));
+                                             WindowEvents events) {
+  std::unique_ptr<AppWindow> window(new AppWindow(settings, surroundings, std::move(events)));
   window->show(settings);
   return window;
 }
 
-AppWindow::AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings,
-                     std::function<void()> onClosed)
+AppWindow::AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings, WindowEvents events)
     : label_(settings.label),
+      firstPage_(firstPageAddress(settings, surroundings.build)),
       guard_(allowedOrigins(settings, surroundings.build)),
-      onClosed_(std::move(onClosed)),
+      recovery_(settings.label, firstPage_, std::move(events.failed)),
+      onClosed_(std::move(events.closed)),
       window_(GObjectOwner<GtkWindow>::addReference(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)))) {
   reportUnhonouredSettings(settings);
   configureWindow(settings, surroundings);
   configureWebView(settings, surroundings);
   applyGeometry(window_.get(), GTK_WIDGET(webView_.get()), settings);
   restrictWindowFunctions(window_.get(), settings);
-  webkit_web_view_load_uri(webView_.get(), firstPageAddress(settings, surroundings.build).c_str());
+  webkit_web_view_load_uri(webView_.get(), firstPage_.c_str());
 }
 
 AppWindow::~AppWindow() {
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   g_signal_handlers_disconnect_by_data(webView_.get(), &guard_);
   g_signal_handlers_disconnect_by_data(webView_.get(), &fileDrop_);
+  g_signal_handlers_disconnect_by_data(webView_.get(), &recovery_);
   if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_.get()));
 }
 
@@ -154,6 +156,7 @@ void AppWindow::configureWebView(const WindowSettings& settings, const WindowSur
   }
 
   guard_.watch(view);
+  recovery_.watch(view);
   if (settings.dragDropHandling) fileDrop_.watch(view);
   if (settings.zoomHotKeys) enableZoomHotKeys(view);
   installCommandChannel(view, surroundings.accessAuthority, CommandSource{settings.label, settings.label});

@@ -18,6 +18,7 @@
 #include "shell/gobject_owner.h"
 #include "shell/gtk/file_drop.h"
 #include "shell/gtk/navigation_guard.h"
+#include "shell/gtk/web_process_recovery.h"
 
 namespace quorvin::shell::gtk {
 
@@ -35,15 +36,23 @@ struct WindowSurroundings {
   const std::vector<std::string_view>* pageScripts;
 };
 
+// What a window tells the application.
+struct WindowEvents {
+  // Runs once when the window is gone.
+  std::function<void()> closed;
+  // The window cannot go on: its page cannot be kept running.
+  std::function<void(Error)> failed;
+};
+
 // One window of the application with its web view, made from its settings.
 class AppWindow {
  public:
-  // Makes the window and starts loading its first page; `onClosed` runs once when it is gone.
+  // Makes the window and starts loading its first page.
   static std::unique_ptr<AppWindow> create(const WindowSettings& settings, const WindowSurroundings& surroundings,
-                                           std::function<void()> onClosed);
+                                           WindowEvents events);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
-  // Destroys the window if it is still open, without running `onClosed`.
+  // Destroys the window if it is still open, without telling the application.
   ~AppWindow();
 
   const std::string& label() const { return label_; }
@@ -51,7 +60,7 @@ class AppWindow {
   WebKitWebView* webView() const { return webView_.get(); }
 
  private:
-  AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings, std::function<void()> onClosed);
+  AppWindow(const WindowSettings& settings, const WindowSurroundings& surroundings, WindowEvents events);
 
   void configureWindow(const WindowSettings& settings, const WindowSurroundings& surroundings);
   void configureWebView(const WindowSettings& settings, const WindowSurroundings& surroundings);
@@ -61,8 +70,11 @@ class AppWindow {
   static void onDestroy(GtkWidget* window, gpointer self);
 
   std::string label_;
+  // The address its web view loads first, and again when its web process was lost.
+  std::string firstPage_;
   NavigationGuard guard_;
   FileDrop fileDrop_;
+  WebProcessRecovery recovery_;
   std::function<void()> onClosed_;
   GObjectOwner<GtkWindow> window_;
   GObjectOwner<WebKitWebView> webView_;

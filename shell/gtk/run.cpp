@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 #include <exception>
-#include <optional>
+#include <memory>
 #include <string>
 
+#include "shell/gtk/display_loss.h"
 #include "shell/gtk/engine_environment.h"
 #include "shell/gtk/running_application.h"
 
@@ -25,6 +26,10 @@ std::string displayFailure() {
   return description;
 }
 
+// Where a run leaves its application when the display was lost (see DisplayLossWatch): destroying
+// its windows would wait forever, and the process ends as soon as run has returned.
+gtk::RunningApplication* applicationLeftWithTheDisplay = nullptr;
+
 }  // namespace
 
 std::expected<void, Error> run(Builder builder, AppContext context) {
@@ -33,32 +38,28 @@ std::expected<void, Error> run(Builder builder, AppContext context) {
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(Error{displayFailure()});
 
   auto startupHook = std::move(builder).takeStartupHook();
-  gtk::RunningApplication application(context);
-  std::optional<Error> startupFailure;
+  auto application = std::make_unique<gtk::RunningApplication>(context);
+  const gtk::DisplayLossWatch displayLoss(gdk_display_get_default(),
+                                          [&application](Error lost) { application->fail(std::move(lost)); });
   std::exception_ptr startupException;  // carried past the event loop, which C frames cannot unwind
 
-  const int exitCode = application.runLoop([&] {
+  const auto ended = application->runLoop([&] {
     try {
-      if (auto created = application.createStartupWindows(); !created) {
-        startupFailure = std::move(created.error());
-        application.abandon();
-        return;
-      }
-      context.assets->onStartup(application);
-      if (auto started = startupHook(application); !started) {
-        startupFailure = std::move(started.error());
-        application.abandon();
-      }
+      if (auto created = application->createStartupWindows(); !created)
+        return application->fail(std::move(created.error()));
+      context.assets->onStartup(*application);
+      if (auto started = startupHook(*application); !started) application->fail(std::move(started.error()));
     } catch (...) {
       startupException = std::current_exception();
-      application.abandon();
+      application->fail(Error{"the start-up ended with an exception"});
     }
   });
 
+  if (displayLoss.connectionLost()) applicationLeftWithTheDisplay = application.release();
   if (startupException) std::rethrow_exception(startupException);
-  if (startupFailure) return std::unexpected(std::move(*startupFailure));
+  if (!ended) return std::unexpected(ended.error());
   // The context stays alive: the process ends here, with the windows and the context in use.
-  std::exit(exitCode);
+  std::exit(*ended);
 }
 
 }  // namespace quorvin::shell

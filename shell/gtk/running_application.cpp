@@ -20,11 +20,12 @@ void RunningApplication::exit(int code) {
   if (loop_) g_main_loop_quit(loop_);
 }
 
-void RunningApplication::abandon() {
+void RunningApplication::fail(Error failure) {
+  if (!failure_) failure_ = std::move(failure);
   if (loop_) g_main_loop_quit(loop_);
 }
 
-int RunningApplication::runLoop(std::function<void()> whenReady) {
+std::expected<int, Error> RunningApplication::runLoop(std::function<void()> whenReady) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer ready) -> gboolean {
@@ -36,6 +37,7 @@ int RunningApplication::runLoop(std::function<void()> whenReady) {
   loop_ = loop;
   g_main_loop_run(loop);
   loop_ = nullptr;
+  if (failure_) return std::unexpected(std::move(*failure_));
   return exitCode_;
 }
 
@@ -81,8 +83,9 @@ std::expected<void, Error> RunningApplication::createWindow(const WindowSettings
       .parent = parent,
       .pageScripts = context_.pluginPageScripts ? &*context_.pluginPageScripts : nullptr,
   };
-  windows_.push_back(
-      AppWindow::create(settings, surroundings, [this, label = settings.label] { windowClosed(label); }));
+  windows_.push_back(AppWindow::create(settings, surroundings,
+                                       {.closed = [this, label = settings.label] { windowClosed(label); },
+                                        .failed = [this](Error failure) { fail(std::move(failure)); }}));
   return {};
 }
 

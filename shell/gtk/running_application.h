@@ -5,6 +5,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,10 @@ class RunningApplication final : public Application {
   void exit(int code) override;
 
   // Runs the event loop on the calling thread until it ends, calling `whenReady` once from the
-  // loop's first turn. Gives the code passed to exit.
-  int runLoop(std::function<void()> whenReady);
-  // Ends the event loop when the application could not start.
-  void abandon();
+  // loop's first turn. Gives the code passed to exit, or the failure that ended the loop.
+  std::expected<int, Error> runLoop(std::function<void()> whenReady);
+  // Ends the event loop because the application cannot start or go on; the first failure counts.
+  void fail(Error failure);
 
   // Creates every window that is made at start-up, in the configured order.
   std::expected<void, Error> createStartupWindows();
@@ -53,6 +54,7 @@ class RunningApplication final : public Application {
   // The loop while runLoop runs it.
   GMainLoop* loop_ = nullptr;
   int exitCode_ = 0;
+  std::optional<Error> failure_;
   // Last, so that the windows go before the contexts and the scheme they use.
   std::vector<std::unique_ptr<AppWindow>> windows_;
 };

@@ -1,8 +1,10 @@
 // The typing test as a user takes it: the program's own page and context in the shell's window
-// under a real X server, a language chosen with a real click, the words read from the screen's
+// under a real X server, a language chosen with a real click or real keys, the words read from the screen's
 // page and typed with real key presses, with exactly one mistake.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "context/build_app_context.h"
 #include "tests/engine/script_message_counter.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/engine_page.h"
 #include "tests/support/main_loop_wait.h"
 #include "tests/support/shell_child.h"
@@ -118,6 +121,38 @@ struct Language {
   Mistake mistake;
 };
 
+// How the test comes to its language: a click on its button on the page as loaded, or, after the
+// web process behind the page was lost and the page loaded afresh, the keyboard alone.
+enum class Start { clickOnTheLoadedPage, keysAfterTheWebProcessWasLost };
+
+// Kills the page's web process, as the kernel's out-of-memory killer would, and waits for the page
+// that the shell loads afresh: the language selector in a web process of its own.
+void loseTheWebProcess(EnginePage& page) {
+  const auto lost = childProcessesNamed(getpid(), webProcessName);
+  ASSERT_EQ(lost.size(), 1u) << "the shell should run one web process";
+  PageLoadWatch reload(page.view());
+  ASSERT_EQ(kill(lost.front(), SIGKILL), 0);
+  reload.waitForFinish();
+  page.waitForLoad();
+  const auto replacement = childProcessesNamed(getpid(), webProcessName);
+  ASSERT_EQ(replacement.size(), 1u);
+  EXPECT_NE(replacement.front(), lost.front());
+  EXPECT_EQ(page.run("return getComputedStyle(document.getElementById('langSelector')).display;").text(), "block");
+  EXPECT_EQ(page.run("return document.getElementById('gameScreen').style.display;").text(), "none");
+}
+
+// Tab moves the focus through the language buttons in the page's order; Return presses one.
+void chooseWithKeys(EnginePage& page, std::string_view code) {
+  for (int presses = 0; presses < 10; ++presses) {
+    page.pressKeys({"Tab"});
+    if (page.run("return document.activeElement?.dataset?.lang ?? '';").text() == code) {
+      page.pressKeys({"Return"});
+      return;
+    }
+  }
+  ADD_FAILURE() << "Tab never reached the button of " << code;
+}
+
 // Where this round's mistake goes, if it is the round for it.
 std::optional<std::size_t> mistakePosition(const std::vector<std::string>& target, Mistake mistake) {
   if (mistake == Mistake::wrongLetterEarly) return target.size() > 2 && target[1] != " " ? 1 : 0;
@@ -126,15 +161,22 @@ std::optional<std::size_t> mistakePosition(const std::vector<std::string>& targe
   return std::nullopt;
 }
 
-void takeTypingTest(shell::Application& application, const Language& language) {
+void takeTypingTest(shell::Application& application, const Language& language, Start start) {
   // No message can reach the host before this: the window's first load starts in the same turn
   // of the main loop that calls the start-up hook.
   const ScriptMessageCounter messages;
   EnginePage page(application, "main");
   page.waitForLoad();
+  if (start == Start::keysAfterTheWebProcessWasLost) {
+    loseTheWebProcess(page);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   page.focusWindow();
 
-  page.click("[data-lang='" + std::string(language.code) + "']");
+  if (start == Start::clickOnTheLoadedPage)
+    page.click("[data-lang='" + std::string(language.code) + "']");
+  else
+    chooseWithKeys(page, language.code);
   page.waitUntil("document.getElementById('gameScreen').style.display === 'block'");
   const Screen ready = screen(page);
   EXPECT_EQ(ready.round, roundFigure(1));
@@ -248,10 +290,14 @@ void takeTypingTest(shell::Application& application, const Language& language) {
               totalCorrect, totalTyped, seconds, sent);
 }
 
+ShellChildEnd typingTestEnd(const Language& language, Start start) {
+  return runTestInShell([] { return context::buildAppContext(context::AssetTable::embedded()); },
+                        [&](shell::Application& application) { takeTypingTest(application, language, start); },
+                        std::chrono::seconds(150));
+}
+
 void expectTypingTestPasses(const Language& language) {
-  const auto end = runTestInShell([] { return context::buildAppContext(context::AssetTable::embedded()); },
-                                  [&](shell::Application& application) { takeTypingTest(application, language); },
-                                  std::chrono::seconds(150));
+  const auto end = typingTestEnd(language, Start::clickOnTheLoadedPage);
   EXPECT_EQ(end.exitCode, 0) << end.describe();
 }
 
@@ -259,6 +305,16 @@ TEST(EngineTyping, EnglishWithOneWrongLetter) { expectTypingTestPasses({"en", "E
 
 TEST(EngineTyping, GermanWithOneAccentTypedPlain) {
   expectTypingTestPasses({"de", "Deutsch", Mistake::accentTypedPlain});
+}
+
+// What the page held is lost with its web process; the page loaded afresh takes a whole test.
+TEST(EngineTyping, AWholeTestAfterTheWebProcessWasLost) {
+  const auto end = typingTestEnd({"fr", "Français", Mistake::wrongLetterEarly}, Start::keysAfterTheWebProcessWasLost);
+  EXPECT_EQ(end.exitCode, 0) << end.describe();
+  EXPECT_NE(end.standardError.find("the web process of the window \"main\" ended (it crashed); loading the page "
+                                   "afresh\n"),
+            std::string::npos)
+      << end.describe();
 }
 
 }  // namespace

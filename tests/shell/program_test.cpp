@@ -4,14 +4,23 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "shell/gobject_owner.h"
+#include "tests/support/child_processes.h"
 #include "tests/support/process_run.h"
+#include "tests/support/xvfb_display.h"
 
 namespace quorvin::tests {
 namespace {
@@ -25,17 +34,28 @@ std::string run(std::vector<std::string> arguments) {
   return runProcess(request).standardOutput;
 }
 
-// The program, started in the background; killed if a test leaves it running.
+struct ProgramStart {
+  std::vector<std::string> extraArguments;
+  // The display it runs on; the test's own when empty.
+  std::optional<std::string> display;
+};
+
+// The program, started in the background with its standard error kept in a file; killed if a
+// test leaves it running.
 class RunningProgram {
  public:
-  explicit RunningProgram(std::vector<std::string> extraArguments = {}) {
+  explicit RunningProgram(ProgramStart start = {}) : errors_(temporaryFile()) {
     std::vector<std::string> words{QUORVIN_PROGRAM};
-    words.insert(words.end(), extraArguments.begin(), extraArguments.end());
+    words.insert(words.end(), start.extraArguments.begin(), start.extraArguments.end());
     std::vector<const char*> argv;
     for (const auto& word : words) argv.push_back(word.c_str());
     argv.push_back(nullptr);
+    const auto launcher =
+        shell::GObjectOwner<GSubprocessLauncher>::adopt(g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE));
+    g_subprocess_launcher_set_stderr_file_path(launcher.get(), errors_.c_str());
+    if (start.display) g_subprocess_launcher_setenv(launcher.get(), "DISPLAY", start.display->c_str(), TRUE);
     process_ =
-        shell::GObjectOwner<GSubprocess>::adopt(g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, nullptr));
+        shell::GObjectOwner<GSubprocess>::adopt(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), nullptr));
   }
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -44,9 +64,17 @@ class RunningProgram {
       g_subprocess_force_exit(process_.get());
       g_subprocess_wait(process_.get(), nullptr, nullptr);
     }
+    std::filesystem::remove(errors_);
   }
 
   bool started() const { return static_cast<bool>(process_); }
+  pid_t pid() const { return static_cast<pid_t>(std::stol(g_subprocess_get_identifier(process_.get()))); }
+
+  // What the program has written to standard error so far.
+  std::string standardError() const {
+    std::ifstream file(errors_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
 
   // The visible window titled "Quorvin", once it has appeared.
   std::optional<std::string> awaitWindow() const {
@@ -57,6 +85,27 @@ class RunningProgram {
       std::this_thread::sleep_for(100ms);
     }
     return std::nullopt;
+  }
+
+  // Its one web process once it has started one other than `previous`; nothing if none shows.
+  std::optional<pid_t> awaitWebProcess(std::optional<pid_t> previous = std::nullopt) const {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto found = childProcessesNamed(pid(), webProcessName);
+      if (found.size() == 1 && found.front() != previous) return found.front();
+      std::this_thread::sleep_for(50ms);
+    }
+    return std::nullopt;
+  }
+
+  // Waits until standard error holds `text`; says whether it came within the time given.
+  bool awaitStandardError(const std::string& text, std::chrono::seconds within) const {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (standardError().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
   }
 
   // The exit code once the program has ended by itself within the time given; nothing when it
@@ -73,9 +122,46 @@ class RunningProgram {
   }
 
  private:
+  static std::filesystem::path temporaryFile() {
+    g_autofree char* path = nullptr;
+    const int descriptor = g_file_open_tmp("quorvin-program-errors-XXXXXX", &path, nullptr);
+    if (descriptor >= 0) close(descriptor);
+    return path ? path : "";
+  }
+
+  std::filesystem::path errors_;
   shell::GObjectOwner<GSubprocess> process_;
   bool finished_ = false;
 };
+
+// Waits until the engine's process has started up: the engine ends the program when a process it
+// launches dies before it has reported to it, which is the engine's affair and not a lost process.
+// Started up, it runs its threads: their number has stopped growing.
+void awaitStartedUp(pid_t process) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::size_t threads = threadCount(process);
+  for (auto steadySince = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(100ms);
+    const std::size_t now = threadCount(process);
+    if (now != threads) {
+      threads = now;
+      steadySince = std::chrono::steady_clock::now();
+    } else if (threads > 1 && std::chrono::steady_clock::now() - steadySince >= 500ms) {
+      return;
+    }
+  }
+  ADD_FAILURE() << "the process " << process << " did not start up";
+}
+
+// Waits until every one of the processes has ended; says whether they did within the time given.
+bool awaitEnded(const std::vector<pid_t>& processes, std::chrono::seconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  while (!std::ranges::all_of(processes, hasEnded)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
 
 // One line of xwininfo's report, such as "Width" or "Map State".
 std::string windowInfo(const std::string& window, const std::string& field) {
@@ -149,7 +235,9 @@ TEST_F(Program, TakesADroppedFileAndStaysOpen) {
 }
 
 TEST(ProgramArguments, ExtraArgumentsChangeNothing) {
-  RunningProgram program({"--display=:1999", "--name=other", "--class=Other", "--help", "file:///etc/hostname", "x"});
+  RunningProgram program(
+      {.extraArguments = {"--display=:1999", "--name=other", "--class=Other", "--help", "file:///etc/hostname", "x"},
+       .display = {}});
   ASSERT_TRUE(program.started());
   const auto window = program.awaitWindow();
   ASSERT_TRUE(window) << "no window titled \"Quorvin\" appeared";
@@ -169,6 +257,71 @@ TEST(ProgramWithoutDisplay, ExitsWith101AndSaysWhy) {
                                        "neither DISPLAY nor WAYLAND_DISPLAY is set\n"),
             std::string::npos)
       << outcome.standardError;
+}
+
+// The kernel's out-of-memory killer, or a crash of the engine, ends the web process: the program
+// says so and shows its page afresh, and still closes as it should.
+TEST_F(Program, LoadsItsPageAfreshWhenTheWebProcessIsLost) {
+  const auto window = awaitWindow();
+  const auto lost = program_.awaitWebProcess();
+  ASSERT_TRUE(lost) << "the program started no web process";
+  awaitStartedUp(*lost);
+  ASSERT_EQ(::kill(*lost, SIGKILL), 0);
+  EXPECT_TRUE(program_.awaitStandardError(
+      "the web process of the window \"main\" ended (it crashed); loading the page afresh\n", 20s))
+      << program_.standardError();
+  EXPECT_TRUE(program_.awaitWebProcess(*lost)) << "no new web process was started";
+  EXPECT_EQ(program_.awaitExit(0s), std::nullopt) << "the program should go on running";
+  EXPECT_EQ(program_.awaitWindow(), window);
+  closeAndExpectExitZero(window);
+}
+
+// A web process lost again right after the page was loaded afresh is a fault that another reload
+// would only repeat: the program ends as any failure while it runs ends it.
+TEST_F(Program, EndsWith101WhenTheWebProcessIsLostAgainSoonAfterAReload) {
+  awaitWindow();
+  const auto first = program_.awaitWebProcess();
+  ASSERT_TRUE(first) << "the program started no web process";
+  awaitStartedUp(*first);
+  ASSERT_EQ(::kill(*first, SIGKILL), 0);
+  const auto second = program_.awaitWebProcess(*first);
+  ASSERT_TRUE(second) << "no new web process was started\n" << program_.standardError();
+  awaitStartedUp(*second);
+  const auto network = childProcessesNamed(program_.pid(), networkProcessName);
+  ASSERT_EQ(::kill(*second, SIGKILL), 0);
+  EXPECT_EQ(program_.awaitExit(20s), 101);
+  const auto errors = program_.standardError();
+  EXPECT_NE(errors.find("the web process of the window \"main\" ended (it crashed); loading the page afresh\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("an error occurred while running the application: the web process of the window \"main\" "
+                        "ended again (it crashed) within 10 s of loading the page afresh\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(awaitEnded(network, 20s)) << "the network process outlived the program";
+}
+
+// The X server ends under the running program: it names the lost display and ends with 101, and
+// the engine's processes end with it.
+TEST(ProgramOnALostDisplay, EndsWith101AndNamesTheDisplay) {
+  XvfbDisplay display(DisplayVariable::leftAsItIs);
+  RunningProgram program({.extraArguments = {}, .display = display.name()});
+  ASSERT_TRUE(program.started());
+  const auto web = program.awaitWebProcess();
+  ASSERT_TRUE(web) << "the program started no web process\n" << program.standardError();
+  awaitStartedUp(*web);
+  auto engine = childProcessesNamed(program.pid(), webProcessName);
+  const auto network = childProcessesNamed(program.pid(), networkProcessName);
+  engine.insert(engine.end(), network.begin(), network.end());
+  EXPECT_EQ(engine.size(), 2u) << "a web process and a network process";
+  display.kill();
+  EXPECT_EQ(program.awaitExit(20s), 101);
+  const auto errors = program.standardError();
+  EXPECT_NE(errors.find("an error occurred while running the application: the connection to the display \"" +
+                        display.name() + "\" was lost\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(awaitEnded(engine, 20s)) << "the engine's processes outlived the program";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/keymap_letters.h"
 #include "tests/support/main_loop_wait.h"
@@ -64,6 +65,12 @@ void EnginePage::click(std::string_view selector) {
   const long x = originX + viewX + std::lround(box["x"].number());
   const long y = originY + viewY + std::lround(box["y"].number());
   runToSuccess({QUORVIN_XDOTOOL, "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void EnginePage::pressKeys(std::initializer_list<std::string_view> keys) {
+  std::vector<std::string> command{QUORVIN_XDOTOOL, "key", "--delay", "50"};
+  for (const auto key : keys) command.emplace_back(key);
+  runToSuccess(command);
 }
 
 void EnginePage::type(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ class EnginePage {
   void click(std::string_view selector);
   // Real key presses for each character of `text` (UTF-8), into whatever has the focus.
   void type(std::string_view text);
+  // Real presses of the named keys (X key names: "Tab", "Return"), one after another.
+  void pressKeys(std::initializer_list<std::string_view> keys);
 
  private:
   GtkWindow* window_;

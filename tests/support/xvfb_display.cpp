@@ -23,7 +23,7 @@ constexpr int startTimeoutMs = 10000;
 
 }  // namespace
 
-XvfbDisplay::XvfbDisplay() : ownerPid_(getpid()) {
+XvfbDisplay::XvfbDisplay(DisplayVariable variable) : ownerPid_(getpid()) {
   const auto [readEnd, writeEnd] = makePipe();
 
   // The server writes its display number to this descriptor once it accepts connections.
@@ -50,20 +50,27 @@ XvfbDisplay::XvfbDisplay() : ownerPid_(getpid()) {
     number.append(chunk, static_cast<std::size_t>(got));
   }
   if (!number.ends_with('\n')) {
-    kill(serverPid_, SIGKILL);
+    ::kill(serverPid_, SIGKILL);
     waitpid(serverPid_, nullptr, 0);
     throw std::runtime_error("Xvfb did not report its display");
   }
   number.pop_back();
   name_ = ":" + number;
+  if (variable == DisplayVariable::leftAsItIs) return;
   g_setenv("DISPLAY", name_.c_str(), TRUE);
   g_unsetenv("WAYLAND_DISPLAY");
 }
 
 XvfbDisplay::~XvfbDisplay() {
-  if (getpid() != ownerPid_) return;
-  kill(serverPid_, SIGTERM);
+  if (getpid() != ownerPid_ || serverPid_ < 0) return;
+  ::kill(serverPid_, SIGTERM);
   waitpid(serverPid_, nullptr, 0);
+}
+
+void XvfbDisplay::kill() {
+  ::kill(serverPid_, SIGKILL);
+  waitpid(serverPid_, nullptr, 0);
+  serverPid_ = -1;
 }
 
 }  // namespace quorvin::tests
